@@ -790,6 +790,78 @@ TEST_F(Objects3DTab, SplitButtonsFollowThePickModeAndCancelLeavesIt)
     EXPECT_FALSE(cancel->isEnabled());
 }
 
+TEST_F(Objects3DTab, SplitPickShowsThePickedPartAndListsTheRestUncheckedUnderAColourName)
+{
+    // The jaw becomes two boxes apart, x 0 to 10 (faces 0-11) and x 20 to 30 (faces 12-23).
+    GeometryObject* jaw = Scene().GetObjects().back();
+    const std::wstring jawName = jaw->GetName();
+    std::vector<std::uint8_t> first = RawBox(0, 10, 0, 10, 0, 10);
+    const std::vector<std::uint8_t> second = RawBox(20, 30, 0, 10, 0, 10);
+    std::vector<std::uint8_t> both;
+    const auto putU32 = [&both](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            both.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    // Each box is u32 8, 8 x 12 bytes of positions, u32 12, 12 x 12 bytes of corners.
+    putU32(16);
+    both.insert(both.end(), first.begin() + 4, first.begin() + 100);
+    both.insert(both.end(), second.begin() + 4, second.begin() + 100);
+    putU32(24);
+    both.insert(both.end(), first.begin() + 104, first.end());
+    for (size_t at = 104; at < second.size(); at += 4) {
+        std::uint32_t corner = 0;
+        for (int i = 0; i < 4; ++i)
+            corner |= static_cast<std::uint32_t>(second[at + static_cast<size_t>(i)]) << (8 * i);
+        putU32(corner + 8);
+    }
+    ASSERT_TRUE(jaw->LoadRawMesh(both.data(), both.size()));
+    jaw->RecalculateGeometry();
+    const int rows = List()->count();
+
+    QTest::mouseClick(tab->findChild<QPushButton*>("splitObject"), Qt::LeftButton);
+    Refresh();
+    ASSERT_EQ(Scene().GetParameters().pickMode, 6);
+    const int steps = UndoSteps();
+    // The 3D view hands the scene the face under the cursor: one of the far box.
+    EXPECT_TRUE(Scene().AddGeometryObjectPoint(
+        Math::GeometryObjectPoint(Math::Point(25, 5, 10), jaw->GetObjectId(), 14), Math::Matrix()));
+    Refresh();
+
+    EXPECT_EQ(Scene().GetParameters().pickMode, 0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    ASSERT_EQ(List()->count(), rows + 1);
+    int picked = 0;
+    int rest = 0;
+    for (int row = 0; row < List()->count(); ++row) {
+        GeometryObject* object = Scene().GetObjects()[static_cast<size_t>(row)];
+        EXPECT_EQ(List()->item(row)->text(), QString::fromStdWString(object->GetName()));
+        if (object->GetSourceId() != jaw->GetObjectId() || object == jaw)
+            continue;
+        EXPECT_EQ(object->GetFaceCount(), 12);
+        if (object->IsVisible()) {
+            ++picked;
+            EXPECT_GE(object->GetVertices()[0].position.x, 20.0f);
+            EXPECT_EQ(object->GetName(), jawName);
+            EXPECT_EQ(List()->item(row)->checkState(), Qt::Checked);
+        } else {
+            ++rest;
+            EXPECT_LE(object->GetVertices()[0].position.x, 10.0f);
+            EXPECT_NE(object->GetName(), jawName);
+            EXPECT_FALSE(object->GetName().empty());
+            EXPECT_EQ(List()->item(row)->checkState(), Qt::Unchecked);
+        }
+    }
+    EXPECT_EQ(picked, 1);
+    EXPECT_EQ(rest, 1);
+    Shot("split");
+
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_EQ(List()->count(), rows);
+    ASSERT_NE(Scene().GetGeometryObject(jaw->GetObjectId()), nullptr);
+    EXPECT_EQ(Scene().GetGeometryObject(jaw->GetObjectId())->GetFaceCount(), 24);
+}
+
 TEST_F(Objects3DTab, DrawnNerveTakesItsDiameterAndGoesOnPickingFromItsMenu)
 {
     const int jawRow = List()->count() - 1;

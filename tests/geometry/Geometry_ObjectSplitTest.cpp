@@ -1,9 +1,13 @@
-// Splitting a picked mesh: two separate tetrahedra in one mesh become two meshes shown alone,
-// and one undo step brings the scene back.
+// Splitting a picked mesh: two separate tetrahedra in one mesh become two meshes, the picked
+// part shown alone and the rest set aside hidden, in a colour and under a name of its own (in a
+// copy of the group chain when the mesh was grouped); one undo step brings the scene back.
 
 #include "tests/geometry/SceneFixture.h"
+#include "tovo/utils/NamedColors.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using Tovo::Geometry::GeometryObject;
 
@@ -34,6 +38,42 @@ protected:
         object->RecalculateGeometry();
     }
 
+    // The palette's names and packed colours, read by going once round it (which leaves it
+    // where it was).
+    static std::map<std::wstring, uint32_t> Palette()
+    {
+        std::map<std::wstring, uint32_t> palette;
+        std::wstring name;
+        for (;;) {
+            const auto rgb = static_cast<uint32_t>(Tovo::Utils::NextNamedColor(name));
+            if (!palette.emplace(name, rgb).second)
+                break;
+        }
+        // The first name came round again: step on to where the palette stood.
+        for (size_t i = 1; i < palette.size(); ++i)
+            Tovo::Utils::NextNamedColor(name);
+        return palette;
+    }
+
+    // The part set aside: the hidden mesh split from the picked one (null when none).
+    GeometryObject* HiddenPart(const GeometryObject* original) const
+    {
+        for (GeometryObject* object : scene->GetObjects()) {
+            if (!object->IsVisible() && object != original && object->GetSourceId() == Tovo::Test::ExtraObjectId)
+                return object;
+        }
+        return nullptr;
+    }
+
+    // The rest carries a palette colour under that colour's name.
+    static void ExpectNamedByItsColour(const GeometryObject& rest)
+    {
+        const std::map<std::wstring, uint32_t> palette = Palette();
+        const auto entry = palette.find(rest.GetName());
+        ASSERT_NE(entry, palette.end()) << QString::fromStdWString(rest.GetName()).toStdString();
+        EXPECT_EQ(rest.GetParameters()->color.ToRGB() & 0xFFFFFFu, entry->second);
+    }
+
     int VisibleCount() const
     {
         int count = 0;
@@ -62,9 +102,18 @@ TEST_F(ObjectSplit, PickedMeshBecomesItsPartsShownAloneAndUndoRestores)
             ++parts;
             EXPECT_EQ(object->GetFaceCount(), 4);
             EXPECT_EQ(object->GetVertexCount(), 4);
+            // The picked face 5 lies on the second tetrahedron, at x 10 and beyond.
+            EXPECT_GE(object->GetVertices()[0].position.x, 10.0f);
+            EXPECT_EQ(object->GetName(), L"Object");
         }
     }
-    EXPECT_EQ(parts, 2);
+    EXPECT_EQ(parts, 1);
+    GeometryObject* rest = HiddenPart(original);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetFaceCount(), 4);
+    EXPECT_LT(rest->GetVertices()[0].position.x, 10.0f);
+    EXPECT_EQ(rest->GetGroupId(), -1);
+    ExpectNamedByItsColour(*rest);
     EXPECT_GE(recorder.Count("UpdateGeometry"), 1);
 
     Tovo::History::HistoryManager::GetInstance()->Undo();
@@ -73,6 +122,45 @@ TEST_F(ObjectSplit, PickedMeshBecomesItsPartsShownAloneAndUndoRestores)
     EXPECT_NE(scene->GetGeometryObject(Tovo::Test::ExtraObjectId), nullptr);
     EXPECT_EQ(scene->GetGeometryObject(Tovo::Test::ExtraObjectId)->GetFaceCount(), 8);
     EXPECT_EQ(scene->GetParameters().pickMode, 6);
+}
+
+TEST_F(ObjectSplit, TheRestOfAGroupedMeshGoesIntoAHiddenCopyOfItsGroup)
+{
+    MakeTwoBodies();
+    Tovo::Geometry::GeometryGroup* group = GroupAll();
+    ASSERT_NE(group, nullptr);
+    GeometryObject* original = Mesh(Tovo::Test::ExtraObjectId);
+    ASSERT_EQ(original->GetGroupId(), group->GetId());
+    const size_t groupsBefore = scene->GetGroups().size();
+    const size_t objectsBefore = scene->GetObjects().size();
+
+    scene->SplitObject(Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(), Tovo::Test::ExtraObjectId, 5));
+
+    ASSERT_EQ(scene->GetGroups().size(), groupsBefore + 1);
+    Tovo::Geometry::GeometryGroup* copy = scene->GetGroups().back();
+    EXPECT_NE(copy->GetId(), group->GetId());
+    EXPECT_FALSE(copy->IsVisible());
+    EXPECT_TRUE(group->IsVisible());
+    GeometryObject* rest = HiddenPart(original);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->GetGroupId(), copy->GetId());
+    EXPECT_EQ(rest->GetFaceCount(), 4);
+    ExpectNamedByItsColour(*rest);
+    // The picked part stays in the object's own group, shown.
+    int picked = 0;
+    for (GeometryObject* object : scene->GetObjects()) {
+        if (object->GetSourceId() == Tovo::Test::ExtraObjectId && object->IsVisible()) {
+            ++picked;
+            EXPECT_EQ(object->GetGroupId(), group->GetId());
+            EXPECT_GE(object->GetVertices()[0].position.x, 10.0f);
+        }
+    }
+    EXPECT_EQ(picked, 1);
+
+    Tovo::History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene->GetGroups().size(), groupsBefore);
+    EXPECT_EQ(scene->GetObjects().size(), objectsBefore);
+    EXPECT_EQ(scene->GetGeometryObject(Tovo::Test::ExtraObjectId)->GetFaceCount(), 8);
 }
 
 TEST_F(ObjectSplit, OneConnectedMeshOrAMissingIdOnlyEndsThePickMode)

@@ -351,13 +351,16 @@ TEST_F(MoveableFixture, ScaleAboutPivotKeepsPivotFixedInWorld)
     ExpectPointNear(item.parameters.objectMatrix.GetScale(), Point(1.0f, 1.0f, 1.0f));
 }
 
-TEST_F(MoveableFixture, ScaleAlongAxisFollowsArrowDragAndIgnoresMissingArrow)
+TEST_F(MoveableFixture, ScaleAlongAxisFollowsArrowDragAndDoublesWithoutArrow)
 {
+    // Without an arrow the factors stay (1, 1, -1): scale 1 + 1 on x and y, 1 - (-1) on z.
     item.activeHandle = 0;
     item.ScaleAlongManipulatorAxis(Vector(4.0f, 0.0f, 0.0f), true, nullptr);
-    ExpectMatrixNear(item.parameters.placementMatrix, Matrix());
-    EXPECT_EQ(item.records, 0);
+    ExpectPointNear(item.parameters.placementMatrix.GetScale(), Point(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(item.records, 1);
 
+    item.parameters.placementMatrix = Matrix();
+    item.records = 0;
     item.activeHandle = Moveable::XArrow;
     item.ScaleAlongManipulatorAxis(Vector(4.0f, 3.0f, 0.0f), true, nullptr);
     const Point scale = item.parameters.placementMatrix.GetScale();

@@ -1,5 +1,6 @@
 #include "tovo/geometry/FusionAlignment.h"
 
+#include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/math/BoundingBox.h"
 #include "tovo/utils/Log.h"
@@ -64,6 +65,9 @@ std::unique_ptr<GeometryObject> FusionAlignment::ExtractLargestPart()
         candidates.push_back(parts[0]);
         rest = parts[1];
     }
+    // Only the shapes count here: group copies made for a grouped object are not wanted.
+    for (GeometryGroup* group : groups)
+        delete group;
     if (rest == m_Object)
         return nullptr;
     candidates.push_back(rest);

@@ -1,7 +1,10 @@
 // The object's own jobs: splitting off a connected part and building the export blob.
 #include "tovo/geometry/GeometryObject.h"
 
+#include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryGroup.h"
 #include "tovo/utils/MemoryPool.h"
+#include "tovo/utils/NamedColors.h"
 #include "tovo/utils/Progress.h"
 
 #include <memory>
@@ -156,6 +159,20 @@ bool GeometryObject::SeparateConnectedPart()
         if (first && second) {
             m_Parts->push_back(first.release());
             setValue(3);
+            // The rest is set aside: hidden, in a copy of the object's group chain, in a colour
+            // and under a name of its own, while the picked part stays where the object was.
+            GeometryObjectParameters& rest = second->m_Parameters;
+            rest.visible = false;
+            if (rest.groupId != -1 && GetOwner() && m_Groups) {
+                const std::vector<GeometryGroup*> copies = GetOwner()->CopyGroupChain(rest.groupId);
+                if (!copies.empty()) {
+                    rest.groupId = copies.front()->GetGroupParameters().groupId;
+                    m_Groups->insert(m_Groups->end(), copies.begin(), copies.end());
+                }
+            }
+            std::wstring colorName;
+            rest.color.SetRGB(static_cast<uint32_t>(Utils::NextNamedColor(colorName)));
+            rest.name = colorName;
             m_Parts->push_back(second.release());
             setValue(4);
             separated = true;

@@ -348,12 +348,11 @@ void Moveable::ScaleAlongManipulatorAxis(const Vector& delta, bool record, Histo
 {
     if (IsLocked())
         return;
-    // Without an active arrow there is no drag distance to scale by; the unscaled factor
-    // vector would double the item, so nothing happens.
-    if (!IsArrow(activeHandle))
-        return;
-    const float d = GetAxisDistance(GetAxisVector(activeHandle), delta);
-    const Vector factors = Vector(1.0f, 1.0f, -1.0f) * (d * 0.05f);
+    // The factors follow the drag along the active arrow; without an arrow they stay
+    // (1, 1, -1), which doubles the item (the scene drags only with an arrow picked).
+    Vector factors(1.0f, 1.0f, -1.0f);
+    if (IsArrow(activeHandle))
+        factors = factors * (GetAxisDistance(GetAxisVector(activeHandle), delta) * 0.05f);
     const Point p = GetPivot();
     ForEachItem([&](Item3D* item) {
         auto* moveable = dynamic_cast<Moveable*>(item);
