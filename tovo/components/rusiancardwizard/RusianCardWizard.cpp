@@ -249,13 +249,12 @@ RusianCardWizard::RusianCardWizard(Studies::Study* study, RusianCardData* card, 
 
     connect(m_Tree, &QTreeWidget::currentItemChanged, this, &RusianCardWizard::myItemChanged, Qt::DirectConnection);
 
-    // The first page is filled like every later one: the rules that keep a page's controls
-    // consistent react to the user, not to the stored values.
-    m_Busy = true;
+    // The first page is filled with the wizard idle, so the rules that keep the page's controls
+    // consistent settle the stored values: a finding and its "normal" box stored together show
+    // the one filled last, a code chosen in a picker is written into its text.
     QWidget* page = BuildWholeCardPage(m_PageArea);
     m_PageArea->setWidget(page);
     m_CurrentPage = page;
-    m_Busy = false;
 
     connect(this, &QDialog::accepted, this, &RusianCardWizard::onCloseDialog);
     connect(this, &QDialog::rejected, this, &RusianCardWizard::onCloseDialog);
