@@ -3,12 +3,12 @@
 #include "tovo/components/GroupButton.h"
 #include "tovo/components/russiancard/RussianGroupBox.h"
 #include "tovo/studies/RusianCardData.h"
-#include "tovo/utils/Log.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDebug>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -490,7 +490,7 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
     if (m_ShowColours)
         ApplyColours();
     if (!m_CurrentPage)
-        Utils::WriteLog("Card wizard: active item not set");
+        qDebug() << "Active item not set";
 }
 
 void RusianCardWizard::myItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/)
