@@ -1500,6 +1500,29 @@ QDoubleSpinBox* ValueBox(QWidget* page, const char* caption, int occurrence = 0)
     return nullptr;
 }
 
+// "Правильный" of the neighbour contacts is filled after the findings below it and unchecks them
+// on every page that shows it: a finding checked on its own page since is unchecked again.
+TEST(RusianCardWizard, CorrectContactUnchecksAFindingStoredSince)
+{
+    RusianCardData card;
+    card.NeighbourContactsCorrect = true;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item20_3_3_3);
+        wizard.ToggleTitle(wizard.Box(u8"20.3.3.3. Тремы"));
+        EXPECT_TRUE(wizard.Box(u8"20.3.3.3. Тремы")->isChecked());
+        wizard.Choose(RusianCardWizard::Item20_3_4);
+        EXPECT_TRUE(card.Tremas[0]);
+        EXPECT_TRUE(card.NeighbourContactsCorrect);
+        wizard.Choose(RusianCardWizard::Item20_3_3);
+        EXPECT_TRUE(wizard.Check(u8"Правильный")->isChecked());
+        EXPECT_FALSE(wizard.Box(u8"20.3.3.3. Тремы")->isChecked());
+        wizard.dialog.accept();
+    }
+    EXPECT_TRUE(card.NeighbourContactsCorrect);
+    EXPECT_FALSE(card.Tremas[0]);
+}
+
 // The findings of one item that exclude each other clear the others when the user checks one;
 // "#n" clicks the n-th check box of the page, "*title" toggles a group box's title.
 TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther)
@@ -1581,6 +1604,33 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
          [](const RusianCardData& c) {
              EXPECT_FALSE(c.ToothSymmetry.Kept);
              EXPECT_TRUE(c.ToothSymmetry.Broken);
+         }},
+        // "сохранена" of the sequence clears only a checked "нарушена "; that of the symmetry
+        // clears it in any case, its text too.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", false, false}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"13 12");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", false, false}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSymmetry.Kept);
+             EXPECT_FALSE(c.ToothSymmetry.Broken);
+             EXPECT_EQ(c.ToothSymmetry.Text, L"");
+         }},
+        // Both stored: a click that unchecks "нарушена " of the sequence unchecks "сохранена" as
+        // well; that of the symmetry leaves it.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"*нарушена "},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"*нарушена "},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSymmetry.Kept);
+             EXPECT_FALSE(c.ToothSymmetry.Broken);
          }},
     };
     for (const Case& test : cases) {
