@@ -708,12 +708,19 @@ TEST(RusianCardWizard, NavigationButtonsWalkTheItemsThatHavePages)
 // nothing is changed by opening, by leaving a page or by closing.
 TEST(RusianCardWizard, EveryPageStoresBackWhatItShowed)
 {
-    const RusianCardData expected = FullCard();
+    // The full record holds findings that contradict each other; the first page on opening
+    // settles them (see FirstPageSettlesWhatTheRecordHoldsAtOnce). From then on every page shows
+    // and stores back exactly what the record holds.
+    RusianCardData expected = FullCard();
+    {
+        Wizard wizard(&expected);
+        wizard.dialog.accept();
+    }
     for (int index = 0; index < RusianCardWizard::EntryCount; ++index) {
         const auto entry = static_cast<Entry>(index);
         if (!RusianCardWizard::HasPage(entry))
             continue;
-        RusianCardData card = FullCard();
+        RusianCardData card = expected;
         {
             Wizard wizard(&card);
             const std::string name = wizard.dialog.TreeEntry(entry)->text(0).toStdString();
@@ -728,6 +735,49 @@ TEST(RusianCardWizard, EveryPageStoresBackWhatItShowed)
         }
         ExpectCardEqual(card, expected);
     }
+}
+
+// The page the wizard opens on is filled while the wizard is idle, so the rules of its controls
+// run on the stored values: of a finding and its "normal" box the one filled last wins, and a code
+// stored in a picker is written into its text. The record reads so once the page is left.
+TEST(RusianCardWizard, FirstPageSettlesWhatTheRecordHoldsAtOnce)
+{
+    RusianCardData card;
+    card.UpperLipFrenum = {true, true, false, true};                // short, wide and normal
+    card.Mucosa = {true, false, true, false, false, false, true};   // two findings and normal
+    card.ReferralMainDiagnosis = L"диагноз";
+    card.ReferralIcdCode = 5;
+    card.ExternalCause = L"";
+    card.DiagnosisIcdCode = 3;
+    card.NeighbourContactsCorrect = true;
+    card.Tremas = {true, true, false};
+    card.JawAsymmetry = {true, false, true, true};                  // upper, TMJ and none
+    {
+        Wizard wizard(&card);
+        wizard.dialog.accept();
+    }
+    EXPECT_EQ(card.UpperLipFrenum, (std::array<bool, 4>{false, false, false, true}));
+    EXPECT_EQ(card.Mucosa, (std::array<bool, 7>{false, false, false, false, false, false, true}));
+    EXPECT_EQ(QString::fromStdWString(card.ReferralMainDiagnosis),
+              U(u8"диагноз\nK00.4 Нарушения формирования зубов"));
+    EXPECT_EQ(card.ReferralIcdCode, 0);
+    EXPECT_EQ(QString::fromStdWString(card.ExternalCause), U(u8"\nK00.2 Аномалии размеров и формы зубов"));
+    EXPECT_EQ(card.DiagnosisIcdCode, 0);
+    // "Правильный" unchecks the tremas' box; the arches ticked inside it are kept.
+    EXPECT_TRUE(card.NeighbourContactsCorrect);
+    EXPECT_EQ(card.Tremas, (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(card.JawAsymmetry, (std::array<bool, 4>{false, false, false, true}));
+
+    // Opened again, the settled record stays as it is; a page chosen later is filled with the
+    // wizard busy and shows what the record holds.
+    const RusianCardData settled = card;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item16_1);
+        EXPECT_EQ(wizard.Page()->findChild<QComboBox*>()->currentIndex(), 0);
+        wizard.dialog.accept();
+    }
+    ExpectCardEqual(card, settled);
 }
 
 TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
@@ -1450,6 +1500,29 @@ QDoubleSpinBox* ValueBox(QWidget* page, const char* caption, int occurrence = 0)
     return nullptr;
 }
 
+// "Правильный" of the neighbour contacts is filled after the findings below it and unchecks them
+// on every page that shows it: a finding checked on its own page since is unchecked again.
+TEST(RusianCardWizard, CorrectContactUnchecksAFindingStoredSince)
+{
+    RusianCardData card;
+    card.NeighbourContactsCorrect = true;
+    {
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item20_3_3_3);
+        wizard.ToggleTitle(wizard.Box(u8"20.3.3.3. Тремы"));
+        EXPECT_TRUE(wizard.Box(u8"20.3.3.3. Тремы")->isChecked());
+        wizard.Choose(RusianCardWizard::Item20_3_4);
+        EXPECT_TRUE(card.Tremas[0]);
+        EXPECT_TRUE(card.NeighbourContactsCorrect);
+        wizard.Choose(RusianCardWizard::Item20_3_3);
+        EXPECT_TRUE(wizard.Check(u8"Правильный")->isChecked());
+        EXPECT_FALSE(wizard.Box(u8"20.3.3.3. Тремы")->isChecked());
+        wizard.dialog.accept();
+    }
+    EXPECT_TRUE(card.NeighbourContactsCorrect);
+    EXPECT_FALSE(card.Tremas[0]);
+}
+
 // The findings of one item that exclude each other clear the others when the user checks one;
 // "#n" clicks the n-th check box of the page, "*title" toggles a group box's title.
 TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther)
@@ -1531,6 +1604,33 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
          [](const RusianCardData& c) {
              EXPECT_FALSE(c.ToothSymmetry.Kept);
              EXPECT_TRUE(c.ToothSymmetry.Broken);
+         }},
+        // "сохранена" of the sequence clears only a checked "нарушена "; that of the symmetry
+        // clears it in any case, its text too.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", false, false}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"13 12");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", false, false}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSymmetry.Kept);
+             EXPECT_FALSE(c.ToothSymmetry.Broken);
+             EXPECT_EQ(c.ToothSymmetry.Text, L"");
+         }},
+        // Both stored: a click that unchecks "нарушена " of the sequence unchecks "сохранена" as
+        // well; that of the symmetry leaves it.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"*нарушена "},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"*нарушена "},
+         [](const RusianCardData& c) {
+             EXPECT_TRUE(c.ToothSymmetry.Kept);
+             EXPECT_FALSE(c.ToothSymmetry.Broken);
          }},
     };
     for (const Case& test : cases) {

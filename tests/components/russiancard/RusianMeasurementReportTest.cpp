@@ -278,6 +278,41 @@ TEST(RusianMeasurementReport, TwoPagesWrittenBesideTheStudyAndOpened)
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 }
 
+// The report belongs to the study's first model: with a second model on show, the first one's
+// card and tooth widths are reported.
+TEST(RusianMeasurementReport, TheFirstModelIsReportedWhicheverIsOnShow)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+    auto study = std::make_unique<Tovo::Studies::Study>(true);
+    study->SetSavePath(QDir(folder.path()).filePath(QStringLiteral("patient")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    GiveTheExampleCard(*study->GetGeometry(0));
+    auto* second = new Tovo::Geometry::Geometry();
+    second->AddObserver(study.get());
+    study->AddGeometry(second);
+    auto* other = new Tovo::Studies::RusianCardData;
+    other->Surname = L"Sidorov";
+    other->FirstName = L"Oleg";
+    second->SetRusianCardData(other);
+    study->SetActiveGeometry(1);
+    ASSERT_EQ(study->GetActiveGeometry(), second);
+
+    Opened opened;
+    QString error;
+    ASSERT_TRUE(RusianMeasurementReport::Write(*study, error)) << error.toStdString();
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("patient.pdf"));
+    const QString text = Tovo::Test::RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                                            QStringLiteral("-l"), QStringLiteral("1"), pdf,
+                                                                            QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Ivanov Petr"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Sidorov")));
+    // The first model's upper incisors: 8.5 + 7.0 + 8.5 + 7.0.
+    EXPECT_TRUE(text.contains(QStringLiteral("31.0 mm"))) << text.toStdString();
+    Tovo::History::HistoryManager::GetInstance()->ClearHistory();
+}
+
 /// How well a picture shows on a rendered page with its top-left corner at the corner: the share
 /// of its inner dark pixels (dark with all their neighbours: the cores of lines and letters) that
 /// are dark there too, and of its inner white pixels that are light there. The rendering's

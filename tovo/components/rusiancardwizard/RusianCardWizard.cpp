@@ -3,12 +3,12 @@
 #include "tovo/components/GroupButton.h"
 #include "tovo/components/russiancard/RussianGroupBox.h"
 #include "tovo/studies/RusianCardData.h"
-#include "tovo/utils/Log.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDebug>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -249,13 +249,12 @@ RusianCardWizard::RusianCardWizard(Studies::Study* study, RusianCardData* card, 
 
     connect(m_Tree, &QTreeWidget::currentItemChanged, this, &RusianCardWizard::myItemChanged, Qt::DirectConnection);
 
-    // The first page is filled like every later one: the rules that keep a page's controls
-    // consistent react to the user, not to the stored values.
-    m_Busy = true;
+    // The first page is filled with the wizard idle, so the rules that keep the page's controls
+    // consistent settle the stored values: a finding and its "normal" box stored together show
+    // the one filled last, a code chosen in a picker is written into its text.
     QWidget* page = BuildWholeCardPage(m_PageArea);
     m_PageArea->setWidget(page);
     m_CurrentPage = page;
-    m_Busy = false;
 
     connect(this, &QDialog::accepted, this, &RusianCardWizard::onCloseDialog);
     connect(this, &QDialog::rejected, this, &RusianCardWizard::onCloseDialog);
@@ -491,7 +490,7 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
     if (m_ShowColours)
         ApplyColours();
     if (!m_CurrentPage)
-        Utils::WriteLog("Card wizard: active item not set");
+        qDebug() << "Active item not set";
 }
 
 void RusianCardWizard::myItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/)

@@ -537,12 +537,22 @@ private:
     QWidget* BuildDiastemaPage(Entry entry, QWidget* parent, const char* caption,
                                const Studies::RusianCardData::Diastema& diastema, RussianGroupBox*& box,
                                QDoubleSpinBox*& width);
+    /// How "сохранена" and "нарушена " of a teeth order page exclude each other.
+    enum class TeethOrderRule {
+        /// Sequence (20.3.4): "сохранена" clears "нарушена " when that is checked; any click on
+        /// "нарушена " unchecks "сохранена".
+        Sequence,
+        /// Symmetry (20.3.5): "сохранена" always clears "нарушена " and its text; checking
+        /// "нарушена " unchecks "сохранена".
+        Symmetry,
+    };
     /// "сохранена" and the checkable "нарушена " with where it is broken; they exclude each other
-    /// when the user changes them.
+    /// when the user changes them, by the rule given.
     QWidget* BuildTeethOrderPage(Entry entry, QWidget* parent, const char* caption,
-                                 const Studies::RusianCardData::TeethOrder& order, QCheckBox*& kept,
-                                 RussianGroupBox*& broken, QLineEdit*& text);
-    /// "Правильный" of 20.3.3 and the checkable boxes of its sub-items exclude each other.
+                                 const Studies::RusianCardData::TeethOrder& order, TeethOrderRule rule,
+                                 QCheckBox*& kept, RussianGroupBox*& broken, QLineEdit*& text);
+    /// "Правильный" of 20.3.3 and the checkable boxes of its sub-items exclude each other;
+    /// "Правильный" does so also while a page is filled.
     void ConnectContactFinding(RussianGroupBox* finding);
 
     // Item 20.4.

@@ -107,13 +107,12 @@ void RusianCardWizard::StoreItem20_3_2Page()
 
 void RusianCardWizard::ConnectContactFinding(RussianGroupBox* finding)
 {
+    // A correct contact rules the findings out whenever it is checked, also by the stored value
+    // while the page is filled after its sub-items; the findings are unchecked, not cleared.
     QCheckBox* correct = m_ContactCorrectBox;
-    connect(correct, &QCheckBox::stateChanged, finding, [this, correct, finding] {
-        if (m_Busy || !correct->isChecked())
-            return;
-        m_Busy = true;
-        finding->setChecked(false);
-        m_Busy = false;
+    connect(correct, &QCheckBox::stateChanged, finding, [correct, finding] {
+        if (correct->isChecked())
+            finding->setChecked(false);
     });
     ExcludeWhenChecked(finding, correct);
 }
@@ -243,8 +242,8 @@ void RusianCardWizard::StoreItem20_3_3_4Page()
 }
 
 QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, const char* caption,
-                                               const Studies::RusianCardData::TeethOrder& order, QCheckBox*& kept,
-                                               RussianGroupBox*& broken, QLineEdit*& text)
+                                               const Studies::RusianCardData::TeethOrder& order, TeethOrderRule rule,
+                                               QCheckBox*& kept, RussianGroupBox*& broken, QLineEdit*& text)
 {
     const PageFrame frame = StartPage(entry, parent, QString::fromUtf8(caption));
     auto* layout = new QVBoxLayout(frame.box);
@@ -256,8 +255,27 @@ QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, con
     inner->addWidget(text);
     layout->addWidget(kept);
     layout->addWidget(broken);
-    ExcludeWhenChecked(kept, {}, broken);
-    ExcludeWhenChecked(broken, kept);
+    if (rule == TeethOrderRule::Symmetry) {
+        ExcludeWhenChecked(kept, {}, broken);
+        ExcludeWhenChecked(broken, kept);
+    } else {
+        QCheckBox* keptBox = kept;
+        RussianGroupBox* brokenBox = broken;
+        connect(keptBox, &QCheckBox::stateChanged, keptBox, [this, keptBox, brokenBox] {
+            if (m_Busy || !keptBox->isChecked() || !brokenBox->isChecked())
+                return;
+            m_Busy = true;
+            brokenBox->SetCheckedAndApply(false);
+            m_Busy = false;
+        });
+        connect(brokenBox, &QGroupBox::clicked, brokenBox, [this, keptBox] {
+            if (m_Busy || !keptBox->isChecked())
+                return;
+            m_Busy = true;
+            keptBox->setChecked(false);
+            m_Busy = false;
+        });
+    }
     FinishPage(frame);
     kept->setChecked(order.Kept);
     broken->setChecked(order.Broken);
@@ -268,7 +286,8 @@ QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, con
 QWidget* RusianCardWizard::BuildItem20_3_4Page(QWidget* parent)
 {
     return BuildTeethOrderPage(Item20_3_4, parent, u8"20.3.4. Последовательность расположения зубов:",
-                               m_Card->ToothSequence, m_SequenceKeptBox, m_SequenceBrokenBox, m_SequenceEdit);
+                               m_Card->ToothSequence, TeethOrderRule::Sequence, m_SequenceKeptBox, m_SequenceBrokenBox,
+                               m_SequenceEdit);
 }
 
 void RusianCardWizard::StoreItem20_3_4Page()
@@ -280,7 +299,8 @@ void RusianCardWizard::StoreItem20_3_4Page()
 QWidget* RusianCardWizard::BuildItem20_3_5Page(QWidget* parent)
 {
     return BuildTeethOrderPage(Item20_3_5, parent, u8"20.3.5. Симметричность расположения зубов:",
-                               m_Card->ToothSymmetry, m_SymmetryKeptBox, m_SymmetryBrokenBox, m_SymmetryEdit);
+                               m_Card->ToothSymmetry, TeethOrderRule::Symmetry, m_SymmetryKeptBox, m_SymmetryBrokenBox,
+                               m_SymmetryEdit);
 }
 
 void RusianCardWizard::StoreItem20_3_5Page()

@@ -430,7 +430,8 @@ QString RusianMeasurementReport::ReportPath(const std::wstring& studyPath)
 bool RusianMeasurementReport::Write(const Studies::Study& study, QString& error)
 {
     const QString path = ReportPath(study.GetStudyPath());
-    Geometry::Geometry* scene = study.GetActiveGeometry();
+    // The report is the study's first model's, whichever model is on show.
+    Geometry::Geometry* scene = study.GetGeometry(0);
     const Studies::RusianCardData* card = scene ? scene->GetRusianCardData() : nullptr;
     if (path.isEmpty() || !card) {
         error = path.isEmpty() ? Tr("Save the study first: the report is written beside the study file.")
