@@ -63,7 +63,7 @@ const char* const kGeneralOrder =
     "UseUserPictureTag3 UserPictureTag3 UseUserPictureTag4 UserPictureTag4 UseUserPictureTag5 "
     "UserPictureTag5 SleevesCylinderHeight SingleSleevesDiameter DoubleSleevesDiameter "
     "SleevesHeightAboveImplant SoftTissueMovementMultiplier DicomReportLocation "
-    "AlignViewWhenImplantMoved CreateWaferSlope RememberAccount AccountEmail WebServiceAddress WebServiceCaFile "
+    "AlignViewWhenImplantMoved CreateWaferSlope RememberAccount AccountEmail "
     "AirwayMinFilterValue AirwayMaxFilterValue Import3DRotation";
 
 TEST_F(SettingsFile, FirstSaveWritesTheWholeDefaultTree)
@@ -305,6 +305,37 @@ TEST_F(SettingsFile, HiddenShortcutFromTheFileIsAppliedButNotWrittenBack)
     auto next = MakeStore();
     EXPECT_EQ(next->GetShortcut(0), QStringLiteral("Ctrl+O")) << "back to its default";
     EXPECT_EQ(next->GetShortcut(13), QStringLiteral("Ctrl+M"));
+}
+
+TEST_F(SettingsFile, WebServiceEntriesAreWrittenOnlyWhenChanged)
+{
+    {
+        auto store = MakeStore();
+        EXPECT_EQ(store->WebServiceAddress, L"https://services.velistra3d.com/ws/ZYMApi?wsdl");
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(XPath(QStringLiteral("count(//WebServiceAddress | //WebServiceCaFile)")), QStringLiteral("0"));
+    {
+        auto store = MakeStore();
+        store->WebServiceAddress = L"https://soap.example.test:8443/ws/ZYMApi?wsdl";
+        store->WebServiceCaFile = L"/etc/ssl/practice-ca.pem";
+        ASSERT_TRUE(store->Save());
+    }
+    ASSERT_TRUE(WellFormed());
+    EXPECT_EQ(XPath(QStringLiteral("string(/ApplicationSettings/General/WebServiceAddress/@Value)")),
+              QStringLiteral("https://soap.example.test:8443/ws/ZYMApi?wsdl"));
+    EXPECT_EQ(XPath(QStringLiteral("string(/ApplicationSettings/General/WebServiceCaFile/@Value)")),
+              QStringLiteral("/etc/ssl/practice-ca.pem"));
+    {
+        auto store = MakeStore();
+        EXPECT_EQ(store->WebServiceAddress, L"https://soap.example.test:8443/ws/ZYMApi?wsdl");
+        EXPECT_EQ(store->WebServiceCaFile, L"/etc/ssl/practice-ca.pem");
+        // Back at their defaults, the entries leave the file again.
+        store->WebServiceAddress = L"https://services.velistra3d.com/ws/ZYMApi?wsdl";
+        store->WebServiceCaFile.clear();
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(XPath(QStringLiteral("count(//WebServiceAddress | //WebServiceCaFile)")), QStringLiteral("0"));
 }
 
 TEST_F(SettingsFile, OnlyUsedModelSlotsAreWritten)

@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -363,6 +365,72 @@ TEST_F(InterviewTabWidgetTest, DoctorWizardListDropsColoursAndIncompleteTopicsOn
                 EXPECT_EQ(list->currentItem(), list->topLevelItem(4));
                 EXPECT_NE(scroll->widget()->findChild<QGroupBox*>(QStringLiteral("topic4")), nullptr);
                 EXPECT_EQ(scroll->widget()->findChild<QGroupBox*>(QStringLiteral("topic1")), nullptr);
+                qobject_cast<QDialog*>(window)->reject();
+            }});
+    EXPECT_TRUE(study->GetDoctorInterviews().empty());
+}
+
+TEST_F(InterviewTabWidgetTest, DoctorWizardStepsStopAtTheEndsAndHiddenAnswersStayInTheRecord)
+{
+    Trigger("doctorInterview", {[](QWidget* window) {
+                auto* wizard = qobject_cast<DoctorInterviewWizard*>(window);
+                ASSERT_NE(wizard, nullptr);
+                auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("topicList"));
+                QPushButton* cancelButton = nullptr;
+                for (QPushButton* button : wizard->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("Cancel"))
+                        cancelButton = button;
+                ASSERT_NE(cancelButton, nullptr);
+
+                // The four arrows are the program's own pictures.
+                const std::pair<const char*, const char*> arrows[] = {
+                    {"nextItem", ":/resources/single_right.png"}, {"nextTopic", ":/resources/double_right.png"},
+                    {"previousItem", ":/resources/single_left.png"}, {"previousTopic", ":/resources/double_left.png"}};
+                for (const auto& [name, picture] : arrows) {
+                    auto* button = wizard->findChild<QPushButton*>(QString::fromLatin1(name));
+                    ASSERT_NE(button, nullptr) << name;
+                    const QImage expected = QImage(QString::fromLatin1(picture)).convertToFormat(QImage::Format_ARGB32);
+                    ASSERT_FALSE(expected.isNull()) << picture;
+                    EXPECT_TRUE(button->text().isEmpty()) << name;
+                    EXPECT_EQ(button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                              expected)
+                        << name;
+                }
+
+                // No step before the whole interview nor after the last topic; the list takes the
+                // focus all the same.
+                const std::pair<const char*, int> ends[] = {
+                    {"previousItem", 0}, {"previousTopic", 0}, {"nextItem", 12}, {"nextTopic", 12}};
+                for (const auto& [name, at] : ends) {
+                    list->setCurrentItem(list->topLevelItem(at));
+                    cancelButton->setFocus();
+                    ASSERT_EQ(wizard->focusWidget(), cancelButton);
+                    QTest::mouseClick(wizard->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+                    EXPECT_EQ(list->currentItem(), list->topLevelItem(at)) << name;
+                    EXPECT_EQ(wizard->focusWidget(), list) << name;
+                }
+
+                // Topic 2 answered YES after a described NO: editor and tooth chart go, what they
+                // held stays in the record and shows again with the next NO.
+                list->setCurrentItem(list->topLevelItem(2));
+                Answer(wizard, 2, 2);
+                Describe(wizard, 2, QStringLiteral("Leczenie"));
+                auto* picker = wizard->findChild<InterviewToothPicker*>();
+                ASSERT_NE(picker, nullptr);
+                QTest::mouseClick(picker, Qt::LeftButton, {}, InterviewToothPicker::Region(0).boundingRect().center());
+                Answer(wizard, 2, 1);
+                auto* box = wizard->findChild<QGroupBox*>(QStringLiteral("topic2"));
+                QTextEdit* editor = box->findChildren<QTextEdit*>()[0];
+                EXPECT_FALSE(editor->isVisible());
+                EXPECT_FALSE(picker->isVisible());
+                const DoctorInterview* record = wizard->GetDoctorInterview();
+                EXPECT_EQ(record->necessaryTreatment, 1);
+                EXPECT_EQ(record->necessaryTreatmentDescription, L"Leczenie");
+                EXPECT_EQ(record->necessaryTreatmentTeeth[0], 1);
+                Answer(wizard, 2, 2);
+                EXPECT_TRUE(editor->isVisible());
+                EXPECT_TRUE(picker->isVisible());
+                EXPECT_EQ(editor->toPlainText(), QStringLiteral("Leczenie"));
                 qobject_cast<QDialog*>(window)->reject();
             }});
     EXPECT_TRUE(study->GetDoctorInterviews().empty());

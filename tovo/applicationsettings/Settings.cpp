@@ -85,7 +85,7 @@ void Settings::SetInitialDefaults()
     AirwayMinFilterValue = 31568;
     AirwayMaxFilterValue = 32118;
     Import3DRotation = Tovo::Math::VectorD(0.0, 0.0, 0.0);
-    WebServiceAddress = L"https://services.velistra3d.com/ws/ZYMApi?wsdl";
+    WebServiceAddress = kDefaultWebServiceAddress;
 }
 
 void Settings::ResetShortcuts()

@@ -450,6 +450,7 @@ public:
     std::wstring AccountEmail;
     /// The production web service's SOAP address (HTTPS).
     std::wstring WebServiceAddress;
+    static constexpr const wchar_t* kDefaultWebServiceAddress = L"https://services.velistra3d.com/ws/ZYMApi?wsdl";
     /// Certificate file (PEM) the web service's certificate must chain to; empty: the system's.
     std::wstring WebServiceCaFile;
     std::uint16_t AirwayMinFilterValue = 0;

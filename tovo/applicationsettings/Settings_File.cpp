@@ -132,10 +132,15 @@ const GeneralKey kGeneral[] = {
     {"CreateWaferSlope", Form::FlagNumber, &S::CreateWaferSlope},
     {"RememberAccount", Form::FlagNumber, &S::RememberAccount},
     {"AccountEmail", Form::Text, &S::AccountEmail},
-    {"WebServiceAddress", Form::Text, &S::WebServiceAddress},
-    {"WebServiceCaFile", Form::Text, &S::WebServiceCaFile},
     {"AirwayMinFilterValue", Form::Word, &S::AirwayMinFilterValue},
     {"AirwayMaxFilterValue", Form::Word, &S::AirwayMaxFilterValue},
+};
+
+// Written after the table only when they differ from their defaults, so that a file of
+// default values keeps the table's elements alone.
+const GeneralKey kWebServiceKeys[] = {
+    {"WebServiceAddress", Form::Text, &S::WebServiceAddress},
+    {"WebServiceCaFile", Form::Text, &S::WebServiceCaFile},
 };
 
 // Read only: the older name of AirwayMinFilterValue.
@@ -428,12 +433,17 @@ void Settings::ReadGeneral(const QDomElement& section)
             ReadGeneralValue(*this, kOlderAirwayKey, value);
             return;
         }
-        for (const GeneralKey& key : kGeneral) {
-            if (name == QLatin1String(key.name)) {
-                ReadGeneralValue(*this, key, value);
-                return;
+        const auto readKey = [&](const auto& keys) {
+            for (const GeneralKey& key : keys) {
+                if (name == QLatin1String(key.name)) {
+                    ReadGeneralValue(*this, key, value);
+                    return true;
+                }
             }
-        }
+            return false;
+        };
+        if (!readKey(kGeneral))
+            readKey(kWebServiceKeys);
     });
     // Older files kept the password obfuscated in the file; from now on it lives in the secret
     // store. Decoded after the whole section, which may name the key it was written with.
@@ -605,6 +615,10 @@ void Settings::WriteGeneral(QXmlStreamWriter& xml) const
     WriteAttribute(xml, QStringLiteral("X"), FormatGeneral(Import3DRotation.x));
     WriteAttribute(xml, QStringLiteral("Y"), FormatGeneral(Import3DRotation.y));
     WriteAttribute(xml, QStringLiteral("Z"), FormatGeneral(Import3DRotation.z));
+    if (WebServiceAddress != kDefaultWebServiceAddress)
+        WriteValueElement(xml, QLatin1String(kWebServiceKeys[0].name), WriteGeneralValue(*this, kWebServiceKeys[0]));
+    if (!WebServiceCaFile.empty())
+        WriteValueElement(xml, QLatin1String(kWebServiceKeys[1].name), WriteGeneralValue(*this, kWebServiceKeys[1]));
     if (StlxScrambleKey != kDefaultStlxScrambleKey)
         WriteValueElement(xml, QStringLiteral("StlxScrambleKey"),
                           QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(StlxScrambleKey.data()),

@@ -12,11 +12,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -142,16 +142,16 @@ DoctorInterviewWizard::DoctorInterviewWizard(Interviews::DoctorInterview* interv
     m_Scroll->setWidgetResizable(true);
     m_Scroll->setContentsMargins(5, 5, 5, 5);
 
-    const auto makeButton = [this](const char* name, QStyle::StandardPixmap icon, void (Wizard::*slot)()) {
-        auto* button = new QPushButton(style()->standardIcon(icon), QString(), m_Central);
+    const auto makeButton = [this](const char* name, const char* picture, void (Wizard::*slot)()) {
+        auto* button = new QPushButton(QIcon(QString::fromLatin1(picture)), QString(), m_Central);
         button->setObjectName(name);
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
-    m_NextItem = makeButton("nextItem", QStyle::SP_ArrowRight, &Wizard::NextItemClickedSlot);
-    m_NextTopic = makeButton("nextTopic", QStyle::SP_MediaSeekForward, &Wizard::NextTopicClickedSlot);
-    m_PrevItem = makeButton("previousItem", QStyle::SP_ArrowLeft, &Wizard::PrevItemClickedSlot);
-    m_PrevTopic = makeButton("previousTopic", QStyle::SP_MediaSeekBackward, &Wizard::PrevTopicClickedSlot);
+    m_NextItem = makeButton("nextItem", ":/resources/single_right.png", &Wizard::NextItemClickedSlot);
+    m_NextTopic = makeButton("nextTopic", ":/resources/double_right.png", &Wizard::NextTopicClickedSlot);
+    m_PrevItem = makeButton("previousItem", ":/resources/single_left.png", &Wizard::PrevItemClickedSlot);
+    m_PrevTopic = makeButton("previousTopic", ":/resources/double_left.png", &Wizard::PrevTopicClickedSlot);
     m_Accept = new QPushButton(tr("Accept"), m_Central);
     m_Accept->setObjectName("acceptInterview");
     m_Accept->setEnabled(false);
