@@ -592,6 +592,15 @@ TEST(ObjImporter, ALineLongerThanALineMayBeFailsTheImport)
     EXPECT_TRUE(log.Text().contains(QStringLiteral("ObjImporter::Import line longer than 1048576 bytes")))
         << log.Text().toStdString();
 
+    // A long line that ends, with whole lines after it, is refused all the same.
+    {
+        WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n# " + QByteArray(1 << 20, 'x') + "\nv 0 0 1\nf 1 2 5\n");
+        LogCapture endedLog;
+        EXPECT_EQ(ImportPath(path)->size(), 0u);
+        EXPECT_TRUE(endedLog.Text().contains(QStringLiteral("ObjImporter::Import line longer than 1048576 bytes")))
+            << endedLog.Text().toStdString();
+    }
+
     WriteFile(path, "# " + QByteArray(1 << 19, 'x') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_EQ(ImportPath(path)->size(), 1u);
 }
