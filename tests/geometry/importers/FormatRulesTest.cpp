@@ -246,6 +246,8 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
         {"name keeps its first word", "o upper jaw\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {L"upper"}, {3},
          {{0, 1, 2}}},
         {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
+        // The last line may lack its line end; lines may end in "\r\n" and start with blanks.
+        {"last face without a line end", "v 0 0 0\r\n\tv 1 0 0\nv 0 1 0 \r\n  f 1 2 3", {L""}, {3}, {{0, 1, 2}}},
         // A face names vertices read before it: one naming a later vertex damages its object.
         {"face before its vertices drops the object", "o early\nf 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
                                                       "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",

@@ -14,6 +14,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace Tovo::Geometry::Importers {
 
@@ -82,57 +83,56 @@ bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects, bool& 
     mayHoldFaces = false;
     bool anyVertex = false;
     bool anyFace = false;
-    // The lines are looked at where they lie in the read buffer, many at a time, with no call
-    // per line: most lines of a large file are a few bytes long.
-    TextLines lines(file, kMaxLineLength);
-    // The current object's counts, kept apart from the list until the object ends, so that
-    // line after line adds to registers rather than to memory.
-    size_t vertices = 0, colors = 0, faces = 0;
-    std::string_view block;
-    while (lines.NextLines(block)) {
-        const char* at = block.data();
-        const char* const stop = at + block.size();
+    // The current object's counts, kept apart from the list until the object ends.
+    ObjectLines current;
+    // Counts the lines from at to stop, each ending in "\n", which stops every walk along a line
+    // without a look at where the text ends; false at a line longer than the limit. The counts
+    // are local while the lines are walked, so that line after line adds to registers rather
+    // than to memory.
+    const auto countLines = [&](const char* at, const char* const stop) {
+        size_t vertices = current.vertices, colors = current.colors, faces = current.faces;
+        bool vertexSeen = anyVertex, faceSeen = anyFace;
+        bool fits = true;
         while (at != stop) {
             const char* const start = at;
-            while (at != stop && KindOf(*at) == Blank)
+            while (KindOf(*at) == Blank)
                 ++at;
             // Only lines whose first word is "v", "f" or "o" count.
             char head = 0;
             int words = 0;
-            if (at != stop && KindOf(*at) == Word) {
+            if (KindOf(*at) == Word) {
                 head = *at++;
                 words = 1;
-                if (at != stop && KindOf(*at) == Word)
+                if (KindOf(*at) == Word)
                     head = 0;
             }
             // Vertex and face lines are told by their number of words (up to seven: no more are
             // told apart).
             if (head == 'v' || head == 'f') {
-                while (words < 7) {
-                    while (at != stop && KindOf(*at) == Blank)
+                for (;;) {
+                    while (KindOf(*at) == Blank)
                         ++at;
-                    if (at == stop || *at == '\n')
+                    if (*at == '\n' || words == 7)
                         break;
                     ++words;
-                    while (at != stop && KindOf(*at) == Word)
+                    while (KindOf(*at) == Word)
                         ++at;
                 }
             }
-            if (at != stop && *at != '\n') {
-                const auto* end = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-                at = end ? end : stop;
+            if (*at != '\n')
+                at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+            if (at - start > kMaxLineLength) {
+                fits = false;
+                break;
             }
-            if (at - start > kMaxLineLength)
-                return false;
-            if (at != stop)
-                ++at;
+            ++at;
             if (head == 'v') {
-                anyVertex = true;
+                vertexSeen = true;
                 ++vertices;
-                if (words >= 7)
+                if (words == 7)
                     ++colors;
             } else if (head == 'f' && words >= 4) {
-                anyFace = anyFace || anyVertex;
+                faceSeen = faceSeen || vertexSeen;
                 if (vertices > 0)
                     faces += words == 5 ? 2 : 1;
             } else if (head == 'o') {
@@ -141,8 +141,27 @@ bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects, bool& 
                 vertices = colors = faces = 0;
             }
         }
+        current = ObjectLines{vertices, colors, faces};
+        anyVertex = vertexSeen;
+        anyFace = faceSeen;
+        return fits;
+    };
+    // The lines are looked at where they lie in the read buffer, many at a time, with no call
+    // per line: most lines of a large file are a few bytes long. The last line of a file may
+    // lack its "\n": it is counted from a copy that has one.
+    TextLines lines(file, kMaxLineLength);
+    std::string_view block;
+    while (lines.NextLines(block)) {
+        if (block.back() == '\n') {
+            if (!countLines(block.data(), block.data() + block.size()))
+                return false;
+            continue;
+        }
+        const std::string last = std::string(block) + '\n';
+        if (!countLines(last.data(), last.data() + last.size()))
+            return false;
     }
-    objects.back() = ObjectLines{vertices, colors, faces};
+    objects.back() = current;
     mayHoldFaces = anyFace;
     return !lines.TooLong();
 }
