@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
@@ -254,6 +255,60 @@ void ExpectEveryClusterJoinedAndNothingElse(int smallClusters)
     for (const auto& entry : vertexOfCluster)
         distinct.insert(entry.second);
     EXPECT_EQ(static_cast<int>(distinct.size()), clusters) << "clusters joined";
+}
+
+TEST(MeshMergeDuplicateVertices, LargeSoupKeepsFirstComersInOrderWithTheirColours)
+{
+    // A soup of 2 x 299 x 299 triangles over a grid of 300 x 300 points (538,002 corners, many
+    // chunks of vertices), faces shuffled, each corner coloured by its point: the survivors are
+    // the first corner of each point, in corner order, each with its colour, and every face
+    // keeps its corners' points.
+    constexpr int side = 300;
+    std::vector<std::array<int, 3>> triangles;
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x;
+            triangles.push_back({a, a + 1, a + side + 1});
+            triangles.push_back({a, a + side + 1, a + side});
+        }
+    std::shuffle(triangles.begin(), triangles.end(), std::mt19937(3));
+    const auto pointOf = [](int p) { return Point(static_cast<float>(p % side) * 0.25f, static_cast<float>(p / side) * 0.5f, 1.0f); };
+    const auto colourOf = [](int p) { return Tovo::Math::Color(static_cast<float>(p % 7), static_cast<float>(p % 11), 0.5f, 1.0f); };
+    const int corners = static_cast<int>(3 * triangles.size());
+    GeometryObject mesh(nullptr, false);
+    ASSERT_TRUE(mesh.CreateVertices(static_cast<unsigned>(corners)));
+    ASSERT_TRUE(mesh.CreateFaces(static_cast<unsigned>(triangles.size())));
+    ASSERT_TRUE(mesh.CreateVertexPrimaryColors(static_cast<unsigned>(corners)));
+    std::vector<int> firstComers;
+    std::vector<bool> seen(static_cast<size_t>(side * side), false);
+    for (size_t f = 0; f < triangles.size(); ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const int p = triangles[f][static_cast<size_t>(k)];
+            mesh.GetVertices()[3 * f + k].position = pointOf(p);
+            mesh.GetPrimaryColors()[3 * f + k] = colourOf(p);
+            if (!seen[static_cast<size_t>(p)]) {
+                seen[static_cast<size_t>(p)] = true;
+                firstComers.push_back(p);
+            }
+        }
+        mesh.GetFaces()[f] = Face(static_cast<int>(3 * f), static_cast<int>(3 * f + 1), static_cast<int>(3 * f + 2));
+    }
+    ASSERT_TRUE(mesh.MergeDuplicateVertices());
+    ASSERT_EQ(mesh.GetVertexCount(), static_cast<int>(firstComers.size()));
+    ASSERT_EQ(mesh.GetPrimaryColorCount(), mesh.GetVertexCount());
+    for (size_t v = 0; v < firstComers.size(); ++v) {
+        const Point expected = pointOf(firstComers[v]);
+        const Point& position = mesh.GetVertices()[v].position;
+        ASSERT_TRUE(position.x == expected.x && position.y == expected.y && position.z == expected.z) << v;
+        ASSERT_EQ(mesh.GetPrimaryColors()[v].r, colourOf(firstComers[v]).r) << v;
+        ASSERT_EQ(mesh.GetPrimaryColors()[v].g, colourOf(firstComers[v]).g) << v;
+    }
+    for (size_t f = 0; f < triangles.size(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const Point expected = pointOf(triangles[f][static_cast<size_t>(k)]);
+            const Point& position = mesh.GetVertices()[mesh.GetFaces()[f].corners[k]].position;
+            ASSERT_TRUE(position.x == expected.x && position.y == expected.y) << f;
+        }
 }
 
 TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)

@@ -274,29 +274,67 @@ bool GeometryObject::MergeDuplicateVertices()
         welded = target[v] != static_cast<int32_t>(v);
     if (!welded)
         return true;
-    // Keep the survivors in index order at the front; target becomes the new index.
-    int kept = 0;
-    for (size_t v = 0; v < n; ++v) {
-        if (target[v] == static_cast<int>(v)) {
-            newIndex[v] = kept;
-            m_Vertices[kept] = m_Vertices[v];
-            // Per-vertex colours follow their vertices, so they stay aligned with the array.
-            if (m_PrimaryColorCount == m_VertexCount)
-                m_PrimaryColors[kept] = m_PrimaryColors[v];
-            if (m_SecondaryColorCount == m_VertexCount)
-                m_SecondaryColors[kept] = m_SecondaryColors[v];
-            ++kept;
-        }
+    // The survivors in index order go to fresh arrays, side by side: chunks of the vertices
+    // count their survivors first, which places each chunk's survivors. Per-vertex colours follow
+    // their vertices, so they stay aligned with the array.
+    constexpr size_t chunkSize = size_t(1) << 16;
+    const size_t chunks = (n + chunkSize - 1) / chunkSize;
+    std::vector<int> chunkStart;
+    try {
+        chunkStart.assign(chunks + 1, 0);
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", m_VertexCount);
+        return false;
     }
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            int survivors = 0;
+            for (size_t v = k * chunkSize; v < std::min(n, (k + 1) * chunkSize); ++v)
+                survivors += target[v] == static_cast<int32_t>(v) ? 1 : 0;
+            chunkStart[k + 1] = survivors;
+        }
+    });
+    std::partial_sum(chunkStart.begin(), chunkStart.end(), chunkStart.begin());
+    const int kept = chunkStart[chunks];
+    const bool primary = m_PrimaryColorCount == m_VertexCount;
+    const bool secondary = m_SecondaryColorCount == m_VertexCount;
+    auto vertices = Utils::NewLargeArray<Vertex>(static_cast<size_t>(kept));
+    auto primaryColors = primary ? Utils::NewLargeArray<Math::Color>(static_cast<size_t>(kept)) : nullptr;
+    auto secondaryColors = secondary ? Utils::NewLargeArray<Math::Color>(static_cast<size_t>(kept)) : nullptr;
+    if (!vertices || (primary && !primaryColors) || (secondary && !secondaryColors)) {
+        Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", kept);
+        return false;
+    }
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            int next = chunkStart[k];
+            for (size_t v = k * chunkSize; v < std::min(n, (k + 1) * chunkSize); ++v) {
+                if (target[v] != static_cast<int32_t>(v))
+                    continue;
+                newIndex[v] = next;
+                vertices[static_cast<size_t>(next)] = m_Vertices[v];
+                if (primary)
+                    primaryColors[static_cast<size_t>(next)] = m_PrimaryColors[v];
+                if (secondary)
+                    secondaryColors[static_cast<size_t>(next)] = m_SecondaryColors[v];
+                ++next;
+            }
+        }
+    });
+    m_Vertices = std::move(vertices);
+    if (primary)
+        m_PrimaryColors = std::move(primaryColors);
+    if (secondary)
+        m_SecondaryColors = std::move(secondaryColors);
     Face* faces = m_Faces.get();
     Utils::ParallelSlabs(static_cast<size_t>(m_FaceCount), 50000, [&](size_t from, size_t to) {
         for (size_t f = from; f < to; ++f)
             for (int& corner : faces[f].corners)
                 corner = newIndex[static_cast<size_t>(target[static_cast<size_t>(corner)])];
     });
-    if (m_PrimaryColorCount == m_VertexCount)
+    if (primary)
         m_PrimaryColorCount = kept;
-    if (m_SecondaryColorCount == m_VertexCount)
+    if (secondary)
         m_SecondaryColorCount = kept;
     m_VertexCount = kept;
     MeshEdited();
