@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <algorithm>
 #include <cmath>
@@ -256,6 +257,60 @@ void ExpectEveryClusterJoinedAndNothingElse(int smallClusters)
     EXPECT_EQ(static_cast<int>(distinct.size()), clusters) << "clusters joined";
 }
 
+TEST(MeshMergeDuplicateVertices, LargeSoupKeepsFirstComersInOrderWithTheirColours)
+{
+    // A soup of 2 x 299 x 299 triangles over a grid of 300 x 300 points (538,002 corners, many
+    // chunks of vertices), faces shuffled, each corner coloured by its point: the survivors are
+    // the first corner of each point, in corner order, each with its colour, and every face
+    // keeps its corners' points.
+    constexpr int side = 300;
+    std::vector<std::array<int, 3>> triangles;
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x + 1 < side; ++x) {
+            const int a = y * side + x;
+            triangles.push_back({a, a + 1, a + side + 1});
+            triangles.push_back({a, a + side + 1, a + side});
+        }
+    std::shuffle(triangles.begin(), triangles.end(), std::mt19937(3));
+    const auto pointOf = [](int p) { return Point(static_cast<float>(p % side) * 0.25f, static_cast<float>(p / side) * 0.5f, 1.0f); };
+    const auto colourOf = [](int p) { return Tovo::Math::Color(static_cast<float>(p % 7), static_cast<float>(p % 11), 0.5f, 1.0f); };
+    const int corners = static_cast<int>(3 * triangles.size());
+    GeometryObject mesh(nullptr, false);
+    ASSERT_TRUE(mesh.CreateVertices(static_cast<unsigned>(corners)));
+    ASSERT_TRUE(mesh.CreateFaces(static_cast<unsigned>(triangles.size())));
+    ASSERT_TRUE(mesh.CreateVertexPrimaryColors(static_cast<unsigned>(corners)));
+    std::vector<int> firstComers;
+    std::vector<bool> seen(static_cast<size_t>(side * side), false);
+    for (size_t f = 0; f < triangles.size(); ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const int p = triangles[f][static_cast<size_t>(k)];
+            mesh.GetVertices()[3 * f + k].position = pointOf(p);
+            mesh.GetPrimaryColors()[3 * f + k] = colourOf(p);
+            if (!seen[static_cast<size_t>(p)]) {
+                seen[static_cast<size_t>(p)] = true;
+                firstComers.push_back(p);
+            }
+        }
+        mesh.GetFaces()[f] = Face(static_cast<int>(3 * f), static_cast<int>(3 * f + 1), static_cast<int>(3 * f + 2));
+    }
+    ASSERT_TRUE(mesh.MergeDuplicateVertices());
+    ASSERT_EQ(mesh.GetVertexCount(), static_cast<int>(firstComers.size()));
+    ASSERT_EQ(mesh.GetPrimaryColorCount(), mesh.GetVertexCount());
+    for (size_t v = 0; v < firstComers.size(); ++v) {
+        const Point expected = pointOf(firstComers[v]);
+        const Point& position = mesh.GetVertices()[v].position;
+        ASSERT_TRUE(position.x == expected.x && position.y == expected.y && position.z == expected.z) << v;
+        ASSERT_EQ(mesh.GetPrimaryColors()[v].r, colourOf(firstComers[v]).r) << v;
+        ASSERT_EQ(mesh.GetPrimaryColors()[v].g, colourOf(firstComers[v]).g) << v;
+    }
+    for (size_t f = 0; f < triangles.size(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const Point expected = pointOf(triangles[f][static_cast<size_t>(k)]);
+            const Point& position = mesh.GetVertices()[mesh.GetFaces()[f].corners[k]].position;
+            ASSERT_TRUE(position.x == expected.x && position.y == expected.y) << f;
+        }
+}
+
 TEST(MeshMergeDuplicateVertices, JoinsEveryClusterWhereverItLiesAndNothingElse)
 {
     ExpectEveryClusterJoinedAndNothingElse(3000);
@@ -335,6 +390,37 @@ TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
     expectPositions({Point(0, 1, 1), Point(1.0f / 9, 1, 1), Point(0, 1, 1), Point(-1.0f / 9, 1, 1), Point(7, 8, 9)});
 }
 
+// The normals of the mesh's faces over the given positions as one plain walk over the faces
+// makes them: each face's (p2 - p1) x (p0 - p1) made unit, each vertex's the unit sum of those
+// of its smooth faces in face order.
+struct PlainWalkNormals {
+    std::vector<Tovo::Math::Vector> faces;
+    std::vector<Tovo::Math::Vector> vertices;
+};
+
+PlainWalkNormals WalkNormals(const GeometryObject& mesh, const std::vector<Point>& positions)
+{
+    PlainWalkNormals normals;
+    normals.vertices.resize(positions.size());
+    for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+        const int* c = mesh.GetFaces()[f].corners;
+        const Point& p0 = positions[static_cast<size_t>(c[0])];
+        const Point& p1 = positions[static_cast<size_t>(c[1])];
+        const Point& p2 = positions[static_cast<size_t>(c[2])];
+        const Tovo::Math::Vector a(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), b(p0.x - p1.x, p0.y - p1.y, p0.z - p1.z);
+        const Tovo::Math::Vector cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+        if (mesh.GetFaces()[f].flags & Face::SmoothFlag)
+            for (int k = 0; k < 3; ++k) {
+                Tovo::Math::Vector& sum = normals.vertices[static_cast<size_t>(c[k])];
+                sum = Tovo::Math::Vector(sum.x + cross.x, sum.y + cross.y, sum.z + cross.z);
+            }
+        normals.faces.push_back(Tovo::Math::Normalized(cross));
+    }
+    for (Tovo::Math::Vector& normal : normals.vertices)
+        normal.Normalize();
+    return normals;
+}
+
 TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
 {
     // Large enough to be split into eight slabs of vertices and of faces; the reference is the
@@ -388,23 +474,9 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
                     expected[v] = Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
                 }
             }
-            std::vector<Tovo::Math::Vector> faceNormals, vertexNormals(static_cast<size_t>(n));
-            for (int f = 0; f < mesh.GetFaceCount(); ++f) {
-                const int* c = mesh.GetFaces()[f].corners;
-                const Point& p0 = expected[static_cast<size_t>(c[0])];
-                const Point& p1 = expected[static_cast<size_t>(c[1])];
-                const Point& p2 = expected[static_cast<size_t>(c[2])];
-                const Tovo::Math::Vector a(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z), b(p0.x - p1.x, p0.y - p1.y, p0.z - p1.z);
-                const Tovo::Math::Vector cross(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-                if (f % 3 != 2)
-                    for (int k = 0; k < 3; ++k) {
-                        Tovo::Math::Vector& sum = vertexNormals[static_cast<size_t>(c[k])];
-                        sum = Tovo::Math::Vector(sum.x + cross.x, sum.y + cross.y, sum.z + cross.z);
-                    }
-                faceNormals.push_back(Tovo::Math::Normalized(cross));
-            }
-            for (Tovo::Math::Vector& normal : vertexNormals)
-                normal.Normalize();
+            const PlainWalkNormals normals = WalkNormals(mesh, expected);
+            const std::vector<Tovo::Math::Vector>& faceNormals = normals.faces;
+            const std::vector<Tovo::Math::Vector>& vertexNormals = normals.vertices;
     #if defined(__linux__)
             for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
                 Tovo::Test::CoreBinding binding(cores);
@@ -434,6 +506,62 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
                     ASSERT_EQ(normal.y, faceNormals[static_cast<size_t>(f)].y) << f;
                     ASSERT_EQ(normal.z, faceNormals[static_cast<size_t>(f)].z) << f;
                 }
+            }
+        }
+    }
+}
+
+TEST(MeshNormals, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
+{
+    // The normals of a mesh large enough for eight slabs of vertices and of faces, with every
+    // third face flat and the faces in the torus's order or shuffled (every stretch of faces
+    // using vertices from all over the mesh), on any number of cores, are those of the plain
+    // walk to the bit; a vertex no face uses gets a zero normal.
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 810;
+    shape.sides = 500;
+    shape.noise = 0.4f;
+    for (const bool shuffled : {false, true}) {
+        SCOPED_TRACE(shuffled ? "faces shuffled" : "faces in ring order");
+        GeometryObject mesh(nullptr, false);
+        ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(mesh, shape));
+        if (shuffled)
+            std::shuffle(mesh.GetFaces(), mesh.GetFaces() + mesh.GetFaceCount(), std::mt19937(5));
+        for (int f = 0; f < mesh.GetFaceCount(); ++f)
+            mesh.GetFaces()[f].flags = f % 3 == 2 ? 0 : Face::SmoothFlag;
+        // The last vertex is left out of every face.
+        const int unused = mesh.GetVertexCount() - 1;
+        for (int f = 0; f < mesh.GetFaceCount(); ++f)
+            for (int& corner : mesh.GetFaces()[f].corners)
+                if (corner == unused)
+                    corner = 0;
+        std::vector<Point> positions;
+        for (int v = 0; v < mesh.GetVertexCount(); ++v)
+            positions.push_back(mesh.GetVertices()[v].position);
+        const PlainWalkNormals expected = WalkNormals(mesh, positions);
+        ASSERT_EQ(expected.vertices[static_cast<size_t>(unused)].Length(), 0.0f);
+#if defined(__linux__)
+        for (const std::size_t cores : {std::size_t(1), std::size_t(3), std::size_t(8)}) {
+            Tovo::Test::CoreBinding binding(cores);
+            ASSERT_TRUE(binding.Bound());
+            SCOPED_TRACE(testing::Message() << binding.Cores() << " cores");
+#else
+        {
+#endif
+            for (int v = 0; v < mesh.GetVertexCount(); ++v)
+                mesh.GetVertices()[v].normal = Point(1.0f, 2.0f, 3.0f);
+            mesh.CalculateNormals();
+            for (int v = 0; v < mesh.GetVertexCount(); ++v) {
+                const Point& normal = mesh.GetVertices()[v].normal;
+                ASSERT_EQ(normal.x, expected.vertices[static_cast<size_t>(v)].x) << v;
+                ASSERT_EQ(normal.y, expected.vertices[static_cast<size_t>(v)].y) << v;
+                ASSERT_EQ(normal.z, expected.vertices[static_cast<size_t>(v)].z) << v;
+            }
+            for (int f = 0; f < mesh.GetFaceCount(); ++f) {
+                const Point& normal = mesh.GetFaces()[f].normal;
+                ASSERT_EQ(normal.x, expected.faces[static_cast<size_t>(f)].x) << f;
+                ASSERT_EQ(normal.y, expected.faces[static_cast<size_t>(f)].y) << f;
+                ASSERT_EQ(normal.z, expected.faces[static_cast<size_t>(f)].z) << f;
             }
         }
     }

@@ -70,6 +70,27 @@ public:
     // The box of cell (i, j, k) as CellBox makes it.
     const Math::BoundingBox& Box(int i, int j, int k) const { return m_Boxes[CellId(i, j, k)]; }
 
+    // Per cell along the axis from first to last: bit c set when corner c lies within the cell
+    // along the axis (the axis's part of the cell's Contains), bit 3 when the three corners lie
+    // beyond one side of it (the axis's part of its MayIntersectTriangle). A cell's corners
+    // along an axis are those of every cell of its index there, as CellBox makes them.
+    void AxisBits(int axis, const float corners[3], int first, int last, unsigned bits[]) const
+    {
+        for (int index = first; index <= last; ++index) {
+            const Math::BoundingBox& cell = Box(axis == 0 ? index : 0, axis == 1 ? index : 0, axis == 2 ? index : 0);
+            const float low = axis == 0 ? cell.min.x : axis == 1 ? cell.min.y : cell.min.z;
+            const float high = axis == 0 ? cell.max.x : axis == 1 ? cell.max.y : cell.max.z;
+            unsigned value = 0;
+            for (int c = 0; c < 3; ++c)
+                if (corners[c] >= low - FLT_EPSILON && corners[c] <= high + FLT_EPSILON)
+                    value |= 1u << c;
+            if ((corners[0] < low && corners[1] < low && corners[2] < low) ||
+                (corners[0] > high && corners[1] > high && corners[2] > high))
+                value |= 8u;
+            bits[index] = value;
+        }
+    }
+
     Math::BoundingBox CellBoxOfId(uint32_t id, int tag) const
     {
         const int k = static_cast<int>(id % static_cast<uint32_t>(m_Count[2]));
@@ -199,6 +220,8 @@ struct HandedItems {
     std::vector<uint32_t> cells;
     std::vector<int32_t> items;
     std::vector<int32_t> kept;
+    // Room for the run's face tests: one entry per cell index along each axis, x's first.
+    std::vector<unsigned> axisBits;
 
     void Add(uint32_t cell, int32_t item)
     {
@@ -331,15 +354,24 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
         }
         CellRange range(grid);
         range.Add(grid, p0, p1, p2);
+        // The cells' Contains and MayIntersectTriangle hold axis by axis, so they are taken once
+        // per axis and cell index and joined per cell.
+        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
+        run.axisBits.resize(static_cast<size_t>(grid.Count(0) + grid.Count(1) + grid.Count(2)));
+        unsigned* const bits[3] = {run.axisBits.data(), run.axisBits.data() + grid.Count(0),
+                                   run.axisBits.data() + grid.Count(0) + grid.Count(1)};
+        for (int axis = 0; axis < 3; ++axis)
+            grid.AxisBits(axis, coordinates[axis], range.first[axis], range.last[axis], bits[axis]);
         for (int i = range.first[0]; i <= range.last[0]; ++i) {
             for (int j = range.first[1]; j <= range.last[1]; ++j) {
                 for (int k = range.first[2]; k <= range.last[2]; ++k) {
-                    const Math::BoundingBox& cell = grid.Box(i, j, k);
-                    const int inside = static_cast<int>(cell.Contains(p0))
-                        + static_cast<int>(cell.Contains(p1)) + static_cast<int>(cell.Contains(p2));
-                    if (inside > 0 || cell.MayIntersectTriangle(p0, p1, p2))
+                    const unsigned x = bits[0][i], y = bits[1][j], z = bits[2][k];
+                    const unsigned within = x & y & z & 7u;
+                    const bool apart = ((x | y | z) & 8u) != 0;
+                    if (within != 0 || !apart)
                         run.Add(grid.CellId(i, j, k), faceIndex);
-                    if (inside == 3)
+                    // All three corners inside: the face moves to this cell.
+                    if (within == 7u)
                         return;
                 }
             }

@@ -2,6 +2,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tovo/geometry/DuplicationContext.h"
+#include "tovo/geometry/FaceChunks.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/geometry/HistoryCommandGeometryObject.h"
 #include "tovo/math/MD5.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -39,27 +41,50 @@ float ReadF32(const unsigned char* data)
 
 void GeometryObject::CalculateNormals()
 {
+    // Each face's cross product first (normalised once the vertices have summed it), then per
+    // vertex the unit sum of its smooth faces' in face order: the vertices are split into slabs
+    // on parallel threads, each adding to its own vertices only, so the sums are the same to the
+    // bit as one walk over the faces adding to every corner.
+    const auto n = static_cast<std::size_t>(std::max(m_VertexCount, 0));
+    const auto faceCount = static_cast<std::size_t>(std::max(m_FaceCount, 0));
     Vertex* vertices = m_Vertices.get();
-    for (int i = 0; i < m_VertexCount; ++i)
-        vertices[i].normal = Math::Point();
-    for (int f = 0; f < m_FaceCount; ++f) {
-        Face& face = m_Faces[f];
-        const Math::Point& p0 = vertices[face.corners[0]].position;
-        const Math::Point& p1 = vertices[face.corners[1]].position;
-        const Math::Point& p2 = vertices[face.corners[2]].position;
-        Math::Vector normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-        if (face.flags & Face::SmoothFlag) {
-            for (int corner : face.corners)
-                vertices[corner].normal += normal;
+    Face* faces = m_Faces.get();
+    const FaceChunks chunks(faces, faceCount, n);
+    if (!chunks.IsValid()) {
+        Utils::WriteLog("GeometryObject::CalculateNormals memory error (%d)", m_FaceCount);
+        return;
+    }
+    Utils::ParallelSlabs(faceCount, 50000, [&](std::size_t from, std::size_t to) {
+        for (std::size_t f = from; f < to; ++f) {
+            const Math::Point& p0 = vertices[faces[f].corners[0]].position;
+            const Math::Point& p1 = vertices[faces[f].corners[1]].position;
+            const Math::Point& p2 = vertices[faces[f].corners[2]].position;
+            faces[f].normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
         }
-        normal.Normalize();
-        face.normal = normal;
-    }
-    for (int i = 0; i < m_VertexCount; ++i) {
-        Math::Vector normal(vertices[i].normal);
-        normal.Normalize();
-        vertices[i].normal = normal;
-    }
+    });
+    Utils::ParallelSlabs(n, 50000, [&](std::size_t from, std::size_t to) {
+        for (std::size_t v = from; v < to; ++v)
+            vertices[v].normal = Math::Point();
+        chunks.ForEachFace(from, to, [vertices](const Face& face, unsigned corners) {
+            if (!(face.flags & Face::SmoothFlag))
+                return;
+            for (int j = 0; j < 3; ++j)
+                if ((corners >> j) & 1u)
+                    vertices[face.corners[j]].normal += Math::Vector(face.normal);
+        });
+        for (std::size_t v = from; v < to; ++v) {
+            Math::Vector normal(vertices[v].normal);
+            normal.Normalize();
+            vertices[v].normal = normal;
+        }
+    });
+    Utils::ParallelSlabs(faceCount, 50000, [faces](std::size_t from, std::size_t to) {
+        for (std::size_t f = from; f < to; ++f) {
+            Math::Vector normal(faces[f].normal);
+            normal.Normalize();
+            faces[f].normal = normal;
+        }
+    });
 }
 
 void GeometryObject::UpdateBoundingBox()

@@ -3,6 +3,7 @@
 #include "tovo/geometry/GeometryObject.h"
 
 #include "tovo/geometry/ArticulatorTransform.h"
+#include "tovo/geometry/FaceChunks.h"
 #include "tovo/geometry/SceneOrientation.h"
 #include "tovo/geometry/VertexWeld.h"
 #include "tovo/history/CommandsSet.h"
@@ -172,62 +173,18 @@ void GeometryObject::Smooth(int iterations)
     // vertex's weight, one third of its corner count's inverse, which is where the vertex has
     // moved) and adds into the other, so a pass reads only what the pass before made and no pass
     // has to move the vertices; the first pass reads the positions and adds into the normals
-    // (made anew at the end), and the last moves the vertices. A vertex no face uses is never
+    // (made anew at the end by CalculateNormals), and the last moves the vertices. A vertex no face uses is never
     // read nor added to and keeps its place. Fresh memory costs more than the walks over the
     // faces: no table of the faces around each vertex is made, only their weights.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
-    constexpr size_t chunkFaces = 4096;
-    const size_t chunks = (faceCount + chunkFaces - 1) / chunkFaces;
     const auto weight = Utils::NewLargeArray<float>(n);
-    const auto chunkLowest = Utils::NewLargeArray<size_t>(chunks);
-    const auto chunkHighest = Utils::NewLargeArray<size_t>(chunks);
-    if (!weight || !chunkLowest || !chunkHighest) {
+    const FaceChunks chunks(m_Faces.get(), faceCount, n);
+    if (!weight || !chunks.IsValid()) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
-    Face* faces = m_Faces.get();
     Vertex* vertices = m_Vertices.get();
-    Utils::ParallelSlabs(chunks, 16, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            size_t lowest = n, highest = 0;
-            for (size_t f = k * chunkFaces; f < std::min(faceCount, (k + 1) * chunkFaces); ++f)
-                for (int corner : faces[f].corners) {
-                    // A corner outside the vertices, never visited, makes the chunk's highest n,
-                    // so that its walk checks every corner.
-                    const size_t vertex = std::min(static_cast<size_t>(corner), n);
-                    if (vertex < n)
-                        lowest = std::min(lowest, vertex);
-                    highest = std::max(highest, vertex);
-                }
-            chunkLowest[k] = lowest;
-            chunkHighest[k] = highest;
-        }
-    });
-    // Calls visit(face, corners) in face order for every face with a vertex in from .. to - 1,
-    // bit j of corners set when corner j is one.
-    const auto forEachFace = [&](size_t from, size_t to, const auto& visit) {
-        for (size_t k = 0; k < chunks; ++k) {
-            if (chunkLowest[k] >= to || chunkHighest[k] < from)
-                continue;
-            const size_t end = std::min(faceCount, (k + 1) * chunkFaces);
-            if (chunkLowest[k] >= from && chunkHighest[k] < to) {
-                for (size_t f = k * chunkFaces; f < end; ++f)
-                    visit(faces[f], 7u);
-                continue;
-            }
-            for (size_t f = k * chunkFaces; f < end; ++f) {
-                unsigned corners = 0;
-                for (int j = 0; j < 3; ++j) {
-                    const size_t corner = static_cast<size_t>(faces[f].corners[j]);
-                    if (corner >= from && corner < to)
-                        corners |= 1u << j;
-                }
-                if (corners)
-                    visit(faces[f], corners);
-            }
-        }
-    };
     // Adds sum to the field of the face's corners in corners.
     const auto addToCorners = [vertices](Math::Point Vertex::*field, const Face& face, unsigned corners,
                                          const Math::Point& sum) {
@@ -257,7 +214,7 @@ void GeometryObject::Smooth(int iterations)
                 weight[v] = 0.0f;
                 vertices[v].normal = Math::Point();
             }
-            forEachFace(from, to, [&](const Face& face, unsigned corners) {
+            chunks.ForEachFace(from, to, [&](const Face& face, unsigned corners) {
                 const Math::Point sum = faceSum(vertices[face.corners[0]].position, vertices[face.corners[1]].position,
                                                 vertices[face.corners[2]].position);
                 addToCorners(&Vertex::normal, face, corners, sum);
@@ -279,7 +236,7 @@ void GeometryObject::Smooth(int iterations)
             for (size_t v = from; v < to; ++v)
                 if (weight[v] != 0.0f)
                     vertices[v].*sums = Math::Point();
-            forEachFace(from, to, [&](const Face& face, unsigned corners) {
+            chunks.ForEachFace(from, to, [&](const Face& face, unsigned corners) {
                 addToCorners(sums, face, corners,
                              faceSum(moved(read, face.corners[0]), moved(read, face.corners[1]),
                                      moved(read, face.corners[2])));
@@ -292,37 +249,7 @@ void GeometryObject::Smooth(int iterations)
                 if (weight[v] != 0.0f)
                     vertices[v].position = moved(sums, static_cast<int>(v));
         });
-    // The normals as CalculateNormals makes them: each face's own first (its cross product,
-    // normalised once the vertices have summed it), then per vertex the unit sum of its smooth
-    // faces' in face order, which is the order one walk over the faces adds them in.
-    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
-        for (size_t f = from; f < to; ++f) {
-            const Math::Point& p0 = vertices[faces[f].corners[0]].position;
-            const Math::Point& p1 = vertices[faces[f].corners[1]].position;
-            const Math::Point& p2 = vertices[faces[f].corners[2]].position;
-            faces[f].normal = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-        }
-    });
-    Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            vertices[v].normal = Math::Point();
-        forEachFace(from, to, [&](const Face& face, unsigned corners) {
-            if (face.flags & Face::SmoothFlag)
-                addToCorners(&Vertex::normal, face, corners, face.normal);
-        });
-        for (size_t v = from; v < to; ++v) {
-            Math::Vector normal(vertices[v].normal);
-            normal.Normalize();
-            vertices[v].normal = normal;
-        }
-    });
-    Utils::ParallelSlabs(faceCount, 50000, [&](size_t from, size_t to) {
-        for (size_t f = from; f < to; ++f) {
-            Math::Vector normal(faces[f].normal);
-            normal.Normalize();
-            faces[f].normal = normal;
-        }
-    });
+    CalculateNormals();
     MeshEdited();
 }
 
@@ -347,29 +274,67 @@ bool GeometryObject::MergeDuplicateVertices()
         welded = target[v] != static_cast<int32_t>(v);
     if (!welded)
         return true;
-    // Keep the survivors in index order at the front; target becomes the new index.
-    int kept = 0;
-    for (size_t v = 0; v < n; ++v) {
-        if (target[v] == static_cast<int>(v)) {
-            newIndex[v] = kept;
-            m_Vertices[kept] = m_Vertices[v];
-            // Per-vertex colours follow their vertices, so they stay aligned with the array.
-            if (m_PrimaryColorCount == m_VertexCount)
-                m_PrimaryColors[kept] = m_PrimaryColors[v];
-            if (m_SecondaryColorCount == m_VertexCount)
-                m_SecondaryColors[kept] = m_SecondaryColors[v];
-            ++kept;
-        }
+    // The survivors in index order go to fresh arrays, side by side: chunks of the vertices
+    // count their survivors first, which places each chunk's survivors. Per-vertex colours follow
+    // their vertices, so they stay aligned with the array.
+    constexpr size_t chunkSize = size_t(1) << 16;
+    const size_t chunks = (n + chunkSize - 1) / chunkSize;
+    std::vector<int> chunkStart;
+    try {
+        chunkStart.assign(chunks + 1, 0);
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", m_VertexCount);
+        return false;
     }
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            int survivors = 0;
+            for (size_t v = k * chunkSize; v < std::min(n, (k + 1) * chunkSize); ++v)
+                survivors += target[v] == static_cast<int32_t>(v) ? 1 : 0;
+            chunkStart[k + 1] = survivors;
+        }
+    });
+    std::partial_sum(chunkStart.begin(), chunkStart.end(), chunkStart.begin());
+    const int kept = chunkStart[chunks];
+    const bool primary = m_PrimaryColorCount == m_VertexCount;
+    const bool secondary = m_SecondaryColorCount == m_VertexCount;
+    auto vertices = Utils::NewLargeArray<Vertex>(static_cast<size_t>(kept));
+    auto primaryColors = primary ? Utils::NewLargeArray<Math::Color>(static_cast<size_t>(kept)) : nullptr;
+    auto secondaryColors = secondary ? Utils::NewLargeArray<Math::Color>(static_cast<size_t>(kept)) : nullptr;
+    if (!vertices || (primary && !primaryColors) || (secondary && !secondaryColors)) {
+        Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", kept);
+        return false;
+    }
+    Utils::ParallelSlabs(chunks, 1, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            int next = chunkStart[k];
+            for (size_t v = k * chunkSize; v < std::min(n, (k + 1) * chunkSize); ++v) {
+                if (target[v] != static_cast<int32_t>(v))
+                    continue;
+                newIndex[v] = next;
+                vertices[static_cast<size_t>(next)] = m_Vertices[v];
+                if (primary)
+                    primaryColors[static_cast<size_t>(next)] = m_PrimaryColors[v];
+                if (secondary)
+                    secondaryColors[static_cast<size_t>(next)] = m_SecondaryColors[v];
+                ++next;
+            }
+        }
+    });
+    m_Vertices = std::move(vertices);
+    if (primary)
+        m_PrimaryColors = std::move(primaryColors);
+    if (secondary)
+        m_SecondaryColors = std::move(secondaryColors);
     Face* faces = m_Faces.get();
     Utils::ParallelSlabs(static_cast<size_t>(m_FaceCount), 50000, [&](size_t from, size_t to) {
         for (size_t f = from; f < to; ++f)
             for (int& corner : faces[f].corners)
                 corner = newIndex[static_cast<size_t>(target[static_cast<size_t>(corner)])];
     });
-    if (m_PrimaryColorCount == m_VertexCount)
+    if (primary)
         m_PrimaryColorCount = kept;
-    if (m_SecondaryColorCount == m_VertexCount)
+    if (secondary)
         m_SecondaryColorCount = kept;
     m_VertexCount = kept;
     MeshEdited();

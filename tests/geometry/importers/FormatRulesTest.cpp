@@ -158,6 +158,45 @@ TEST(StlImporter, SizeRuleDecidesValidity)
     }
 }
 
+TEST(StlImporter, FileOfManyBlocksKeepsEveryFacetInPlace)
+{
+    // 200,001 facets (several read blocks, the last one short), each with corners of its own:
+    // every facet's corners land at 3 f, 3 f + 1, 3 f + 2, mirrored in x, scaled and moved as
+    // asked, with the face's corners reversed for an inverted import.
+    constexpr quint32 count = 200001;
+    std::vector<std::array<float, 9>> facets(count);
+    for (quint32 f = 0; f < count; ++f)
+        for (int k = 0; k < 9; ++k)
+            facets[f][static_cast<size_t>(k)] = static_cast<float>(f % 1000) * 0.5f + static_cast<float>(k) - 0.25f * static_cast<float>(f / 1000);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.stl"));
+    WriteFile(path, StlFile(facets, count));
+    Geometry::Importers::ImportParameters options;
+    options.scale = 2.0f;
+    options.offset = Math::Vector(1.0f, -3.0f, 0.5f);
+    options.invert = true;
+    RecordingProgress progress;
+    const auto imported = ImportPath(path, &options, &progress);
+    ASSERT_EQ(imported->size(), 1u);
+    const GeometryObject* object = (*imported)[0];
+    ASSERT_EQ(object->GetFaceCount(), static_cast<int>(count));
+    ASSERT_EQ(object->GetVertexCount(), static_cast<int>(3 * count));
+    for (quint32 f = 0; f < count; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const Math::Point& p = object->GetVertices()[3 * f + static_cast<quint32>(k)].position;
+            const float* corner = facets[f].data() + 3 * k;
+            ASSERT_EQ(p.x, -corner[0] * 2.0f + 1.0f) << f;
+            ASSERT_EQ(p.y, corner[1] * 2.0f - 3.0f) << f;
+            ASSERT_EQ(p.z, corner[2] * 2.0f + 0.5f) << f;
+        }
+        const auto& corners = object->GetFaces()[f].corners;
+        ASSERT_EQ(corners[0], static_cast<int>(3 * f + 2)) << f;
+        ASSERT_EQ(corners[1], static_cast<int>(3 * f + 1)) << f;
+        ASSERT_EQ(corners[2], static_cast<int>(3 * f)) << f;
+    }
+    EXPECT_EQ(progress.GetValue(), 84 + 50 * static_cast<int>(count));
+}
+
 // What the check before a read finds, for files cut, padded or of the wrong kind; the byte
 // counts are those of the files written here.
 TEST(StlImporter, CheckNamesWhatTheFileLacks)
@@ -246,6 +285,8 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
         {"name keeps its first word", "o upper jaw\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2//2 3//3\n", {L"upper"}, {3},
          {{0, 1, 2}}},
         {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
+        // The last line may lack its line end; lines may end in "\r\n" and start with blanks.
+        {"last face without a line end", "v 0 0 0\r\n\tv 1 0 0\nv 0 1 0 \r\n  f 1 2 3", {L""}, {3}, {{0, 1, 2}}},
         // A face names vertices read before it: one naming a later vertex damages its object.
         {"face before its vertices drops the object", "o early\nf 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
                                                       "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
@@ -591,6 +632,15 @@ TEST(ObjImporter, ALineLongerThanALineMayBeFailsTheImport)
     EXPECT_EQ(ImportPath(path)->size(), 0u);
     EXPECT_TRUE(log.Text().contains(QStringLiteral("ObjImporter::Import line longer than 1048576 bytes")))
         << log.Text().toStdString();
+
+    // A long line that ends, with whole lines after it, is refused all the same.
+    {
+        WriteFile(path, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n# " + QByteArray(1 << 20, 'x') + "\nv 0 0 1\nf 1 2 5\n");
+        LogCapture endedLog;
+        EXPECT_EQ(ImportPath(path)->size(), 0u);
+        EXPECT_TRUE(endedLog.Text().contains(QStringLiteral("ObjImporter::Import line longer than 1048576 bytes")))
+            << endedLog.Text().toStdString();
+    }
 
     WriteFile(path, "# " + QByteArray(1 << 19, 'x') + "\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
     EXPECT_EQ(ImportPath(path)->size(), 1u);

@@ -11,7 +11,10 @@
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
+#include <string>
 
 namespace Tovo::Geometry::Importers {
 
@@ -20,6 +23,26 @@ namespace {
 // The longest line read (a face of tens of thousands of corners): a longer one is a damaged
 // file, never held whole.
 constexpr qint64 kMaxLineLength = 1 << 20;
+
+// What a character of a line is to the count of its words: part of a word, white space
+// within the line (" \t\v\f\r") or the line's end.
+enum CharacterKind : unsigned char { Word, Blank, LineEnd };
+
+constexpr std::array<CharacterKind, 256> CharacterKinds()
+{
+    std::array<CharacterKind, 256> kinds{};
+    for (unsigned char c : {' ', '\t', '\v', '\f', '\r'})
+        kinds[c] = Blank;
+    kinds[static_cast<unsigned char>('\n')] = LineEnd;
+    return kinds;
+}
+
+constexpr std::array<CharacterKind, 256> kCharacterKinds = CharacterKinds();
+
+CharacterKind KindOf(char c)
+{
+    return kCharacterKinds[static_cast<unsigned char>(c)];
+}
 
 // The integer of a token as the index parts of a face read it: 0 when it is none.
 int64_t IndexValue(std::string_view token)
@@ -59,41 +82,87 @@ bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects, bool& 
     objects.assign(1, ObjectLines());
     mayHoldFaces = false;
     bool anyVertex = false;
-    TextLines lines(file, kMaxLineLength);
-    std::string_view line;
-    while (lines.Next(line)) {
-        // The first word and the number of words of the line (up to seven: no more are told apart).
-        std::string_view head;
-        int words = 0;
-        for (std::size_t i = 0; i < line.size() && words < 7;) {
-            while (i < line.size() && IsSpace(line[i]))
-                ++i;
-            if (i == line.size())
+    bool anyFace = false;
+    // The current object's counts, kept apart from the list until the object ends.
+    ObjectLines current;
+    // Counts the lines from at to stop, each ending in "\n", which stops every walk along a line
+    // without a look at where the text ends; false at a line longer than the limit. The counts
+    // are local while the lines are walked, so that line after line adds to registers rather
+    // than to memory.
+    const auto countLines = [&](const char* at, const char* const stop) {
+        size_t vertices = current.vertices, colors = current.colors, faces = current.faces;
+        bool vertexSeen = anyVertex, faceSeen = anyFace;
+        bool fits = true;
+        while (at != stop) {
+            const char* const start = at;
+            while (KindOf(*at) == Blank)
+                ++at;
+            // Only lines whose first word is "v", "f" or "o" count.
+            char head = 0;
+            int words = 0;
+            if (KindOf(*at) == Word) {
+                head = *at++;
+                words = 1;
+                if (KindOf(*at) == Word)
+                    head = 0;
+            }
+            // Vertex and face lines are told by their number of words (up to seven: no more are
+            // told apart).
+            if (head == 'v' || head == 'f') {
+                for (;;) {
+                    while (KindOf(*at) == Blank)
+                        ++at;
+                    if (*at == '\n' || words == 7)
+                        break;
+                    ++words;
+                    while (KindOf(*at) == Word)
+                        ++at;
+                }
+            }
+            if (*at != '\n')
+                at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+            if (at - start > kMaxLineLength) {
+                fits = false;
                 break;
-            const std::size_t start = i;
-            while (i < line.size() && !IsSpace(line[i]))
-                ++i;
-            if (++words == 1) {
-                head = line.substr(start, i - start);
-                // Only vertex and face lines are told by their number of words.
-                if (head != "v" && head != "f")
-                    break;
+            }
+            ++at;
+            if (head == 'v') {
+                vertexSeen = true;
+                ++vertices;
+                if (words == 7)
+                    ++colors;
+            } else if (head == 'f' && words >= 4) {
+                faceSeen = faceSeen || vertexSeen;
+                if (vertices > 0)
+                    faces += words == 5 ? 2 : 1;
+            } else if (head == 'o') {
+                objects.back() = ObjectLines{vertices, colors, faces};
+                objects.emplace_back();
+                vertices = colors = faces = 0;
             }
         }
-        ObjectLines& object = objects.back();
-        if (head == "v") {
-            anyVertex = true;
-            ++object.vertices;
-            if (words >= 7)
-                ++object.colors;
-        } else if (head == "f" && words >= 4) {
-            mayHoldFaces = mayHoldFaces || anyVertex;
-            if (object.vertices > 0)
-                object.faces += words == 5 ? 2 : 1;
-        } else if (head == "o") {
-            objects.emplace_back();
+        current = ObjectLines{vertices, colors, faces};
+        anyVertex = vertexSeen;
+        anyFace = faceSeen;
+        return fits;
+    };
+    // The lines are looked at where they lie in the read buffer, many at a time, with no call
+    // per line: most lines of a large file are a few bytes long. The last line of a file may
+    // lack its "\n": it is counted from a copy that has one.
+    TextLines lines(file, kMaxLineLength);
+    std::string_view block;
+    while (lines.NextLines(block)) {
+        if (block.back() == '\n') {
+            if (!countLines(block.data(), block.data() + block.size()))
+                return false;
+            continue;
         }
+        const std::string last = std::string(block) + '\n';
+        if (!countLines(last.data(), last.data() + last.size()))
+            return false;
     }
+    objects.back() = current;
+    mayHoldFaces = anyFace;
     return !lines.TooLong();
 }
 

@@ -4,6 +4,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
+#include "tovo/utils/ParallelSlabs.h"
 #include "tovo/utils/Progress.h"
 
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <climits>
+#include <cstddef>
 
 namespace Tovo::Geometry::Importers {
 
@@ -18,8 +20,11 @@ namespace {
 
 constexpr qint64 kHeaderSize = 84;
 constexpr qint64 kFacetSize = 50;
-// Facets read per block: about 1 MB, so that a large file costs few reads and little memory.
-constexpr qint64 kFacetsPerBlock = 20000;
+// Facets read per block: about 4 MB, so that a large file costs few reads and little memory, and
+// a block gives the threads that convert it enough facets each.
+constexpr qint64 kFacetsPerBlock = 80000;
+// Facets a thread converts at least.
+constexpr std::size_t kFacetsPerSlab = 10000;
 
 // Copies a resource into the temporary folder's "tmp.stl"; the copy's path, empty on failure.
 std::wstring CopyResourceToTemporaryFile(const std::wstring& resourcePath)
@@ -125,20 +130,25 @@ std::vector<GeometryObject*> STLImporter::Import()
             DeleteObjects(result);
             return result;
         }
-        const char* record = block.data();
-        for (quint32 i = 0; i < facetsInBlock; ++i, ++facet, record += kFacetSize) {
-            // Bytes 0-11 hold the facet normal and 48-49 the attribute word: both are dropped.
-            const char* corner = record + 12;
-            for (int k = 0; k < 3; ++k, corner += 12) {
-                vertices[3 * facet + k].position =
-                    ToScenePoint(qFromLittleEndian<float>(corner), qFromLittleEndian<float>(corner + 4),
-                                 qFromLittleEndian<float>(corner + 8));
+        // The block's facets are converted side by side: each facet makes its own three vertices
+        // and its face.
+        Utils::ParallelSlabs(facetsInBlock, kFacetsPerSlab, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                const quint32 f = facet + static_cast<quint32>(i);
+                // Bytes 0-11 hold the facet normal and 48-49 the attribute word: both are dropped.
+                const char* corner = block.data() + i * kFacetSize + 12;
+                for (int k = 0; k < 3; ++k, corner += 12) {
+                    vertices[3 * static_cast<std::size_t>(f) + k].position =
+                        ToScenePoint(qFromLittleEndian<float>(corner), qFromLittleEndian<float>(corner + 4),
+                                     qFromLittleEndian<float>(corner + 8));
+                }
+                const auto first = static_cast<int32_t>(3 * f);
+                faces[f] = OrientedFace(first, first + 1, first + 2);
             }
-            const int32_t first = static_cast<int32_t>(3 * facet);
-            faces[facet] = OrientedFace(first, first + 1, first + 2);
-            if (m_Progress && facet % 1000 == 0)
-                m_Progress->SetValue(static_cast<int>(std::min<qint64>((facet + 1) * kFacetSize, INT_MAX)));
-        }
+        });
+        facet += facetsInBlock;
+        if (m_Progress)
+            m_Progress->SetValue(static_cast<int>(std::min<qint64>(kHeaderSize + facet * kFacetSize, INT_MAX)));
     }
     file.close();
     if (temporaryCopy)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace Tovo::Geometry::Importers {
 
@@ -38,9 +39,7 @@ bool TextLines::NextAfterSearch(std::string_view& line)
             const std::size_t length = static_cast<std::size_t>(end - begin);
             if (static_cast<qint64>(length) > m_MaxLineLength)
                 break;
-            line = std::string_view(begin, length);
-            m_Begin += length + 1;
-            m_Position += static_cast<qint64>(length) + 1;
+            line = Take(length + 1).substr(0, length);
             return true;
         }
         if (static_cast<qint64>(available) > m_MaxLineLength)
@@ -48,26 +47,66 @@ bool TextLines::NextAfterSearch(std::string_view& line)
         if (m_AtEnd) {
             if (available == 0)
                 return false;
-            line = std::string_view(begin, available);
-            m_Begin = m_End;
-            m_Position += static_cast<qint64>(available);
+            line = Take(available);
             return true;
         }
-        // The unfinished line (no longer than the limit) moves to end where the room for the
-        // block starts, and the file fills the block, which starts on a page when the limit is
-        // a multiple of the page size (the system copies into it faster).
-        const std::size_t blockStart = static_cast<std::size_t>(m_MaxLineLength);
-        std::memmove(m_Buffer.get() + blockStart - available, begin, available);
-        m_Begin = blockStart - available;
-        m_End = blockStart;
-        const qint64 read = m_File.read(m_Buffer.get() + blockStart, static_cast<qint64>(kBlock));
-        if (read <= 0)
-            m_AtEnd = true;
-        else
-            m_End += static_cast<std::size_t>(read);
+        Refill();
     }
     m_TooLong = true;
     return false;
+}
+
+bool TextLines::NextLines(std::string_view& lines)
+{
+    if (!m_Buffer)
+        return false;
+    for (;;) {
+        const char* begin = m_Buffer.get() + m_Begin;
+        const std::size_t available = m_End - m_Begin;
+        // The last line at hand is short, so the search from the back ends soon.
+        const std::reverse_iterator<const char*> from(begin + available), to(begin);
+        const auto last = std::find(from, to, '\n');
+        if (last != to) {
+            lines = Take(static_cast<std::size_t>(to - last));
+            return true;
+        }
+        if (static_cast<qint64>(available) > m_MaxLineLength)
+            break;
+        if (m_AtEnd) {
+            if (available == 0)
+                return false;
+            lines = Take(available);
+            return true;
+        }
+        Refill();
+    }
+    m_TooLong = true;
+    return false;
+}
+
+std::string_view TextLines::Take(std::size_t length)
+{
+    const std::string_view taken(m_Buffer.get() + m_Begin, length);
+    m_Begin += length;
+    m_Position += static_cast<qint64>(length);
+    return taken;
+}
+
+void TextLines::Refill()
+{
+    // The unfinished line moves to end where the room for the block starts, and the file fills
+    // the block, which starts on a page when the limit is a multiple of the page size (the
+    // system copies into it faster).
+    const std::size_t available = m_End - m_Begin;
+    const std::size_t blockStart = static_cast<std::size_t>(m_MaxLineLength);
+    std::memmove(m_Buffer.get() + blockStart - available, m_Buffer.get() + m_Begin, available);
+    m_Begin = blockStart - available;
+    m_End = blockStart;
+    const qint64 read = m_File.read(m_Buffer.get() + blockStart, static_cast<qint64>(kBlock));
+    if (read <= 0)
+        m_AtEnd = true;
+    else
+        m_End += static_cast<std::size_t>(read);
 }
 
 bool TextLines::Restart(qint64 position)

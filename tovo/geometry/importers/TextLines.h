@@ -40,6 +40,12 @@ public:
             }
         return NextAfterSearch(line);
     }
+    /// The whole lines at hand, "\n" included (at the end of the file the rest, which may lack
+    /// it), taken at once: a view into the buffer valid until the next call of Next, NextLines
+    /// or Restart. False at the end of the file, or when no line ends within the limit (TooLong
+    /// then tells so); a line inside the view may still be longer than the limit, which the
+    /// caller checks.
+    bool NextLines(std::string_view& lines);
     /// Whether reading stopped at a line longer than the limit.
     bool TooLong() const { return m_TooLong; }
     /// Where the next line starts in the file.
@@ -51,6 +57,11 @@ public:
 private:
     // Next for a line that does not end in the first bytes at hand.
     bool NextAfterSearch(std::string_view& line);
+    // Takes the length bytes at hand from the front, as one or more lines.
+    std::string_view Take(std::size_t length);
+    // Moves the bytes at hand (an unfinished line no longer than the limit) to the front of the
+    // room for the block and fills the block from the file.
+    void Refill();
 
     QIODevice& m_File;
     qint64 m_MaxLineLength;

@@ -1,0 +1,41 @@
+#include "tovo/geometry/FaceChunks.h"
+
+#include "tovo/utils/ParallelSlabs.h"
+
+#include <new>
+
+namespace Tovo::Geometry {
+
+FaceChunks::FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount)
+    : m_Faces(faces)
+    , m_FaceCount(faceCount)
+{
+    const std::size_t chunks = (faceCount + ChunkFaces - 1) / ChunkFaces;
+    try {
+        m_Lowest.resize(chunks);
+        m_Highest.resize(chunks);
+    } catch (const std::bad_alloc&) {
+        m_Lowest.clear();
+        m_Highest.clear();
+        return;
+    }
+    Utils::ParallelSlabs(chunks, 16, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            std::size_t lowest = vertexCount, highest = 0;
+            for (std::size_t f = k * ChunkFaces; f < std::min(faceCount, (k + 1) * ChunkFaces); ++f)
+                for (const int corner : faces[f].corners) {
+                    // A corner outside the vertices, never visited, makes the chunk's highest the
+                    // vertex count, so that its walk checks every corner.
+                    const std::size_t vertex = std::min(static_cast<std::size_t>(corner), vertexCount);
+                    if (vertex < vertexCount)
+                        lowest = std::min(lowest, vertex);
+                    highest = std::max(highest, vertex);
+                }
+            m_Lowest[k] = lowest;
+            m_Highest[k] = highest;
+        }
+    });
+    m_Valid = true;
+}
+
+} // namespace Tovo::Geometry

@@ -1,0 +1,65 @@
+#pragma once
+// The faces of a mesh in chunks of consecutive faces, for walks that split the vertices into
+// slabs on parallel threads and add face values to them in face order.
+
+#include "tovo/geometry/Face.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace Tovo::Geometry {
+
+/// Chunks of 4096 consecutive faces, each with the lowest and highest vertex it uses, so that a
+/// slab of vertices finds, in face order, the faces that use one of its vertices without a table
+/// of the faces around each vertex: a slab that adds to its own vertices only makes, for each
+/// vertex, the same additions in the same order as one walk over all faces adding to every
+/// corner, whichever way the vertices are split.
+class FaceChunks
+{
+public:
+    /// The chunks of faceCount faces over vertexCount vertices, found on parallel threads.
+    /// Empty (IsValid false) when their memory cannot be had.
+    FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount);
+
+    /// Whether the chunks were made.
+    bool IsValid() const { return m_Valid; }
+
+    /// Calls visit(face, corners) in face order for every face with a vertex in from .. to - 1,
+    /// bit j of corners set when corner j is one. A corner outside the vertices is never one.
+    template <typename Visit>
+    void ForEachFace(std::size_t from, std::size_t to, const Visit& visit) const
+    {
+        for (std::size_t k = 0; k < m_Lowest.size(); ++k) {
+            if (m_Lowest[k] >= to || m_Highest[k] < from)
+                continue;
+            const std::size_t end = std::min(m_FaceCount, (k + 1) * ChunkFaces);
+            if (m_Lowest[k] >= from && m_Highest[k] < to) {
+                for (std::size_t f = k * ChunkFaces; f < end; ++f)
+                    visit(m_Faces[f], 7u);
+                continue;
+            }
+            for (std::size_t f = k * ChunkFaces; f < end; ++f) {
+                unsigned corners = 0;
+                for (int j = 0; j < 3; ++j) {
+                    const auto corner = static_cast<std::size_t>(m_Faces[f].corners[j]);
+                    if (corner >= from && corner < to)
+                        corners |= 1u << j;
+                }
+                if (corners)
+                    visit(m_Faces[f], corners);
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t ChunkFaces = 4096;
+
+    const Face* m_Faces;
+    std::size_t m_FaceCount;
+    std::vector<std::size_t> m_Lowest;
+    std::vector<std::size_t> m_Highest;
+    bool m_Valid = false;
+};
+
+} // namespace Tovo::Geometry
