@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,38 @@ Payload Head9(std::uint32_t layerCount)
     p.Put(std::int32_t(21)).Text(L"P").Text(L"L").Text(L"Model").Put(std::uint32_t(0xff00ff00)).Put(0.5);
     p.Put(layerCount);
     return p;
+}
+
+TEST_F(StudyImplantChunksTest, AScanBodyMeshThatDoesNotCompressIsSavedWhole)
+{
+    // 200,000 vertices whose coordinates are random bit patterns: zlib cannot shrink them, and
+    // its output for such data is longer than the input by more than a fixed small margin.
+    std::vector<std::uint8_t> raw;
+    const auto put = [&raw](const void* data, size_t n) {
+        raw.insert(raw.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + n);
+    };
+    const std::uint32_t vertices = 200000, faces = 1;
+    put(&vertices, 4);
+    std::mt19937 random(12345);
+    for (std::uint32_t i = 0; i < 3 * vertices; ++i) {
+        const std::uint32_t bits = random();
+        put(&bits, 4);
+    }
+    const std::uint32_t face[3] = {0, 1, 2};
+    put(&faces, 4);
+    put(face, sizeof face);
+
+    auto entry = Entry();
+    entry->GetLayer(11)->SetMeshData(raw);
+    Study study(true);
+    ASSERT_TRUE(study.GetGeometry(0)->CreateImplant(entry.get(), Math::Matrix()));
+    study.SetSavePath(PathOf("incompressible"), nullptr, true);
+    ASSERT_TRUE(study.SaveStudyFile());
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath()));
+    ASSERT_EQ(loaded.GetGeometry(0)->GetImplants().size(), 1u);
+    EXPECT_TRUE(loaded.GetGeometry(0)->GetImplants()[0]->GetDefinition()->GetLayer(11)->GetMeshData() == raw);
 }
 
 TEST_F(StudyImplantChunksTest, HandMadeChunksLoadWhatTheyHoldOrFail)

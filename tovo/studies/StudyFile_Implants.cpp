@@ -25,7 +25,6 @@ constexpr std::uint32_t ImplantChunkId = 0xf09;
 constexpr int CurrentVersion = 9;
 constexpr int GuidingLayerIndex = 9;
 // Room a packed buffer gets beyond the mesh's own size.
-constexpr std::size_t CompressMargin = 200;
 // zlib inflates at most about 1032 bytes from one packed byte: a mesh size beyond that for the
 // packed bytes at hand is a damaged record, refused before anything is allocated.
 constexpr std::uint64_t MaxInflateRatio = 1032;
@@ -349,7 +348,7 @@ bool Study::SaveImplant(StudyChunkWriter& out)
             const std::vector<std::uint8_t>& mesh = layer->GetMeshData();
             if (!mesh.empty()) {
                 try {
-                    written.packed.resize(CompressMargin + mesh.size());
+                    written.packed.resize(Utils::CompressBound(mesh.size()));
                 } catch (const std::bad_alloc&) {
                     Utils::WriteLog("Study::SaveImplant memory allocation error");
                     return false;
