@@ -76,7 +76,7 @@ void SegmentFile(BatchFile& file)
         return;
     }
     Tovo::History::HistorySet set;
-    if (!scene->CutTeethByContours(&set, 1)) {
+    if (!scene->PrepareTeethContours(&set, true)) {
         Tovo::Utils::WriteLog("Teeth segmentation batch: %s could not be cut", qUtf8Printable(file.path));
         return;
     }
