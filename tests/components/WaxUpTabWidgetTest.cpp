@@ -121,7 +121,7 @@ TEST_F(WaxUpTab, WithOnlyALowerCurveTheLowerToothStandsOnItsMarkTurnedOver)
     curves.Update();
 
     QTest::mouseClick(Tooth("44"), Qt::LeftButton);
-    GeometryObject* lower = Scene().GetGeometryObject(44 * 256);
+    GeometryObject* lower = Scene().GetGeometryObject((256 + 44) * 256);
     ASSERT_NE(lower, nullptr);
     // The stock model's centre (its crown at -z, its root at +z, 8 mm up) stands 8 mm below the
     // mark: the lower tooth is turned over, its root towards the feet.

@@ -466,7 +466,7 @@ TEST_F(MainWindowScreen, AWaxUpToothFromTheChartStandsOnItsMarkInTheSliceAndThe3
     QPushButton* button = tab->findChild<Tovo::Components::ToothSelectionWidget*>()->GetButton(QStringLiteral("44"));
     ASSERT_TRUE(button && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
-    Tovo::Geometry::GeometryObject* tooth = Scene().GetGeometryObject(44 * 256);
+    Tovo::Geometry::GeometryObject* tooth = Scene().GetGeometryObject((256 + 44) * 256);
     ASSERT_NE(tooth, nullptr);
 
     // The axial view: the ring of the selected mark and the tooth's outline.
@@ -505,7 +505,7 @@ TEST_F(MainWindowScreen, AWaxUpToothFromTheChartStandsOnItsMarkInTheSliceAndThe3
                                     << " " << shown.width() << "x" << shown.height();
 
     MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
-    ASSERT_EQ(Scene().GetGeometryObject(44 * 256), nullptr);
+    ASSERT_EQ(Scene().GetGeometryObject((256 + 44) * 256), nullptr);
     const QImage undone = ExpectScreenShowsTheChange(withTooth, QStringLiteral("wax-up-tooth-undone"));
     EXPECT_LT(DifferingShare(undone, empty), 0.002) << "the view does not show the scene without the tooth";
 }
