@@ -1,11 +1,18 @@
 // The histogram strip (drags of its markers and of the whole range, painting), the colour strip
-// and the range-filter history command that sets the strip's range back.
+// and the range-filter history command that sets the strip's range back; the view and tool
+// commands without a target.
 
 #include "tests/components/WidgetEvents.h"
 #include "tovo/components/GradientWidget.h"
 #include "tovo/components/RangeSelectWidget.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/cephalometry/HistoryCommandCephalometryHelpLine.h"
+#include "tovo/history/components/HistoryCommandAirwayAreaGradientWidget.h"
+#include "tovo/history/components/HistoryCommandContourTabWidget.h"
+#include "tovo/history/components/HistoryCommandGLWidget.h"
 #include "tovo/history/layers/HistoryCommandRangeFilter.h"
+#include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +166,27 @@ TEST(RangeFilterCommand, NullWidgetIsTolerated)
     command.Swap();
     command.EndUpdate();
     command.Release();
+}
+
+TEST(ViewAndToolCommands, WithoutATargetUndoAndRedoDoNothing)
+{
+    // Each command is made, undone and redone and dropped with nothing to act on.
+    namespace H = Tovo::History;
+    auto* set = new H::HistorySet;
+    set->AddCommand(new H::Components::HistoryCommandGLWidget(set, nullptr));
+    set->AddCommand(new H::Components::HistoryCommandAirwayAreaGradientWidget(set, 0, nullptr));
+    set->AddCommand(new H::Components::HistoryCommandAirwayAreaGradientWidget(set, 1, nullptr));
+    set->AddCommand(new H::Components::HistoryCommandContourTabWidget(set, nullptr, nullptr));
+    set->AddCommand(new H::Measurements::HistoryCommandAirwaysMeasurement(set, nullptr, nullptr, nullptr));
+    set->AddCommand(new H::Cephalometry::HistoryCommandCephalometryHelpLine(set, 0, nullptr, nullptr));
+    H::HistoryManager* history = H::HistoryManager::GetInstance();
+    history->ClearHistory();
+    history->PushSet(set);
+    history->Undo();
+    history->Redo();
+    EXPECT_TRUE(history->CanUndo());
+    history->ClearHistory();
+    EXPECT_FALSE(history->CanUndo());
 }
 
 TEST(GradientWidget, InterpolatesBetweenStopsAndSwallowsMouseEvents)

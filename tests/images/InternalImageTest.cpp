@@ -7,6 +7,9 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/geometry/HistoryCommandGeometryObject.h"
+#include "tovo/history/images/HistoryCommandInternalImage.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
 #include "tovo/studies/Study.h"
@@ -243,6 +246,33 @@ TEST_F(InternalImageTest, EditsAndNewTextsAreUndoneAndRedone)
     EXPECT_EQ(picture.GetImage()->size(), QSize(5, 3));
     history.Redo();
     EXPECT_EQ(picture.GetImage()->size(), QSize(3, 5));
+}
+
+TEST_F(InternalImageTest, UndoOfAPictureInAStepWithOtherSceneCommandsReloadsThe3DPictures)
+{
+    SetLimits(1920, 1080, false, false);
+    History::HistoryManager& history = *History::HistoryManager::GetInstance();
+    Geometry::Geometry scene;
+    auto* picture = new InternalImage(&scene);
+    scene.GetInternalImages().push_back(picture);
+    ASSERT_TRUE(picture->LoadFromQImage(new QImage(RandomPicture(5, 3, 6)), L"p", L"", false, false));
+    // A scene command recorded before the picture's: undo ends the picture's command while the
+    // other one still holds the scene's history counter.
+    auto* set = new History::HistorySet;
+    set->AddCommand(new History::Geometry::HistoryCommandGeometryObject(
+        set, History::Geometry::HistoryCommandGeometryObject::Parameters, &scene, nullptr, nullptr));
+    set->AddCommand(new History::Images::HistoryCommandInternalImage(
+        set, History::Images::HistoryCommandInternalImage::DataChanged, &scene, picture, picture->GetData()));
+    history.PushSet(set);
+    scene.ResetImagesChanged();
+    ASSERT_FALSE(scene.IsLateralPictureReloadPending());
+
+    history.Undo();
+    bool pictures = false, planes = false;
+    scene.GetImagesChanged(pictures, planes);
+    EXPECT_TRUE(pictures || scene.IsLateralPictureReloadPending());
+    EXPECT_TRUE(planes || scene.IsPicturePlanesReloadPending());
+    history.ClearHistory();
 }
 
 TEST_F(InternalImageTest, PictureListFiltersByLettersForTheActiveSceneAndIgnoresCaseForAll)

@@ -109,6 +109,22 @@ TEST_F(SymmetryPointsTest, ARejectedPointShowsTheQuadBesideTheAxis)
     EXPECT_EQ(symetry.GetList(Symetry::MaxillaList).size(), 1u);
 }
 
+TEST_F(SymmetryPointsTest, UndoAndRedoDropTheHintOfARejectedPoint)
+{
+    Symetry& symetry = WithAxis();
+    ASSERT_TRUE(symetry.AddPoint(On(5, 1, 0)));
+    ASSERT_FALSE(symetry.AddPoint(On(3, 2, 0)));
+    ASSERT_TRUE(symetry.HasSideHint());
+    // The rejected point recorded nothing: the undo takes out the accepted one, and the quad
+    // that asked for its partner on the other side no longer applies.
+    Manager().Undo();
+    EXPECT_TRUE(symetry.GetList(Symetry::MaxillaList).empty());
+    EXPECT_FALSE(symetry.HasSideHint());
+    Manager().Redo();
+    EXPECT_EQ(symetry.GetList(Symetry::MaxillaList).size(), 1u);
+    EXPECT_FALSE(symetry.HasSideHint());
+}
+
 TEST_F(SymmetryPointsTest, PickingCountsAxisPointsFirstAndADragIsOneStep)
 {
     Symetry& symetry = WithAxis();

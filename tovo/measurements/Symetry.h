@@ -96,6 +96,9 @@ public:
     const PointList& GetList(List list) const;
     /// Whether the last point was rejected for lying on the wrong side.
     bool HasSideHint() const { return m_SideHint; }
+    /// Drops the hint of a rejected point: undo and redo changed the points or the settings it
+    /// was shown for.
+    void ClearSideHint() { m_SideHint = false; }
     /// The quad beside the axis on the side the next point must lie on.
     const std::array<Math::Point, 4>& GetHintCorners() const { return m_HintCorners; }
     /// The vertical plane through the feet of the first two axis points on the horizontal plane;

@@ -9,7 +9,8 @@ namespace Tovo::History::Cephalometry {
 HistoryCommandCephalometryHelpLine::HistoryCommandCephalometryHelpLine(
     HistorySet* owner, int kind, Tovo::Cephalometry::Cephalometry* cephalometry,
     Tovo::Cephalometry::CephalometryHelpLine* line)
-    : HistoryCommand(owner), kind(kind), cephalometry(cephalometry), line(line), copy(*line)
+    : HistoryCommand(owner), kind(kind), cephalometry(cephalometry), line(line),
+      copy(line ? *line : Tovo::Cephalometry::CephalometryHelpLine(cephalometry))
 {
 }
 
@@ -17,12 +18,14 @@ void HistoryCommandCephalometryHelpLine::BeginUpdate() {}
 
 void HistoryCommandCephalometryHelpLine::Swap()
 {
-    if (kind == HelpLineChanged)
+    if (line && kind == HelpLineChanged)
         std::swap(*line, copy);
 }
 
 void HistoryCommandCephalometryHelpLine::EndUpdate()
 {
+    if (!cephalometry)
+        return;
     cephalometry->NotifyUpdateState();
     cephalometry->NotifyUpdateGeometry();
 }

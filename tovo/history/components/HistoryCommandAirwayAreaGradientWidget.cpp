@@ -10,6 +10,8 @@ HistoryCommandAirwayAreaGradientWidget::HistoryCommandAirwayAreaGradientWidget(
     HistorySet* owner, int kind, Tovo::Components::AirwayAreaGradientWidget* widget)
     : HistoryCommand(owner), kind(kind), widget(widget)
 {
+    if (!widget)
+        return;
     if (kind == ColourStops)
         colourStops = widget->ColourStops();
     else
@@ -18,6 +20,8 @@ HistoryCommandAirwayAreaGradientWidget::HistoryCommandAirwayAreaGradientWidget(
 
 void HistoryCommandAirwayAreaGradientWidget::Swap()
 {
+    if (!widget)
+        return;
     if (kind == ColourStops)
         std::swap(colourStops, widget->ColourStops());
     else
@@ -26,6 +30,8 @@ void HistoryCommandAirwayAreaGradientWidget::Swap()
 
 void HistoryCommandAirwayAreaGradientWidget::EndUpdate()
 {
+    if (!widget)
+        return;
     ApplicationSettings::Settings::Instance().SetAirwayGradient(widget->GetStops());
     if (Studies::Study* study = widget->GetObserver())
         study->NotifyControls();

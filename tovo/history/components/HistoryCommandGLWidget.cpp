@@ -3,17 +3,22 @@
 namespace Tovo::History::Components {
 
 HistoryCommandGLWidget::HistoryCommandGLWidget(HistorySet* owner, Tovo::Components::GLWidget* view)
-    : HistoryCommand(owner), view(view), camera(view->GetCameraState())
+    : HistoryCommand(owner), view(view)
 {
+    if (view)
+        camera = view->GetCameraState();
 }
 
 void HistoryCommandGLWidget::BeginUpdate()
 {
-    view->BeginHistoryUpdate();
+    if (view)
+        view->BeginHistoryUpdate();
 }
 
 void HistoryCommandGLWidget::Swap()
 {
+    if (!view)
+        return;
     const Tovo::Components::GLWidget::CameraState kept = view->GetCameraState();
     view->SetCameraState(camera);
     camera = kept;
@@ -21,6 +26,8 @@ void HistoryCommandGLWidget::Swap()
 
 void HistoryCommandGLWidget::EndUpdate()
 {
+    if (!view)
+        return;
     view->EndHistoryUpdate();
     if (view->GetHistoryUpdateCounter() == 0)
         view->OnHistoryUpdateEnd();

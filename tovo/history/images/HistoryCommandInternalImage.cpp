@@ -68,6 +68,9 @@ void HistoryCommandInternalImage::EndUpdate()
     scene->EndHistoryUpdate();
     scene->UpdateState();
     scene->UpdatePictures();
+    // Unlike UpdatePictures this is heard while other commands of the step still hold the scene's
+    // counter: the pictures drawn in 3D are loaded again at the next paint in any case.
+    scene->NotifyImagesChanged();
     scene->UpdateGeometry();
 }
 

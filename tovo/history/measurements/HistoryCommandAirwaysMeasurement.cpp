@@ -23,12 +23,16 @@ bool SamePoints(const std::vector<Tovo::Measurements::AirwayPathPoint>& a,
 HistoryCommandAirwaysMeasurement::HistoryCommandAirwaysMeasurement(HistorySet* owner, Tovo::Geometry::Geometry* scene,
                                                                    Tovo::Measurements::AirwaysMeasurement* airway,
                                                                    Tovo::Studies::Study* study)
-    : HistoryCommandMeasurement(owner, State, scene, airway, airway->GetState()), airway(airway), study(study)
+    : HistoryCommandMeasurement(owner, State, scene, airway,
+                                airway ? airway->GetState() : Tovo::Measurements::AirwaysMeasurement::State()),
+      airway(airway), study(study)
 {
 }
 
 void HistoryCommandAirwaysMeasurement::Swap()
 {
+    if (!airway)
+        return;
     const std::vector<Tovo::Measurements::AirwayPathPoint> before = airway->GetState().controlPoints;
     HistoryCommandMeasurement::Swap();
     pointsChanged = !SamePoints(before, airway->GetState().controlPoints);

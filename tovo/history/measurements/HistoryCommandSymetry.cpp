@@ -37,6 +37,8 @@ void HistoryCommandSymetry::Swap()
 {
     if (!symetry)
         return;
+    // The hint belonged to the points as they were; the pairs are checked afresh from here.
+    symetry->ClearSideHint();
     if (kind == 0) {
         std::swap(settings, symetry->GetSettings());
         return;
