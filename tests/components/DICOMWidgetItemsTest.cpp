@@ -687,6 +687,32 @@ TEST_F(SliceManipulator, TheManipulatorMovesAndTurnsTheCurrentItemInOneStepEach)
         EXPECT_DOUBLE_EQ(JawMatrix().m[i], before.m[i]);
 }
 
+TEST_F(SliceManipulator, PivotHandlesShowTheirCursorOnlyWhileTheSceneTakesViewPoints)
+{
+    auto view = AxialView(&layout, 0.1f);
+    view->SetOperationSubMode(3);
+    view->UpdateAndRepaint();
+    ASSERT_TRUE(view->IsManipulatorShown());
+    const QPoint centre = Pixel(view->GetManipulatorCentre()) + QPoint(1, 1);
+    const QPoint arm = Pixel(view->GetManipulatorCentre()) + QPoint(1, -12);
+    Tovo::Test::Hover(view.get(), centre);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeAllCursor);
+    Tovo::Test::Hover(view.get(), arm);
+    EXPECT_EQ(view->cursor().shape(), Qt::SizeHorCursor);
+
+    // Three view points taken: the handles give no cursor, yet a press still grabs the pivot.
+    scene->GetParameters().planePoints = {Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)};
+    ASSERT_FALSE(scene->CanAddViewPoint());
+    Tovo::Test::Hover(view.get(), centre);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    Tovo::Test::Hover(view.get(), arm);
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    Tovo::Test::Press(view.get(), centre);
+    EXPECT_EQ(view->GetMouseMode(), 19);
+    Tovo::Test::Release(view.get(), centre);
+    scene->GetParameters().planePoints.clear();
+}
+
 void SendKey(QWidget* widget, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -1,13 +1,14 @@
 // The Russian card chunk of a scene's run: files written by the independent writer
 // (tests/studies/card_chunk.py) load into the scene's card value by value, a card saved by the
 // study reads back through the independent reader with the same values, and a chunk cut at any
-// value fails the load with that value's log line and leaves no card.
+// value fails the load with that value's log line and leaves the scene the values read before it.
 
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/RusianCardData.h"
+#include "tovo/studies/StudyChunkReader.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <set>
+#include <sstream>
 
 namespace Tovo::Studies::Test {
 namespace StudyRusianCardChunkTestCases {
@@ -326,7 +328,7 @@ TEST_F(StudyRusianCardChunkTest, CardFilledHereSavesAndLoadsBackWithItsPicturesA
     EXPECT_FALSE(CardOf(emptyBack, 0)->HasPastDiseases || CardOf(emptyBack, 0)->AnteriorTransversal.Shift);
 }
 
-TEST_F(StudyRusianCardChunkTest, ChunkCutAtAnyValueFailsWithThatValuesLineAndKeepsNoCard)
+TEST_F(StudyRusianCardChunkTest, ChunkCutAtAnyValueFailsWithThatValuesLineAndKeepsWhatWasRead)
 {
     const std::wstring full = PathOf("cuts");
     const QJsonObject layout = QJsonDocument::fromJson(RunScript({"cuts", QString::fromStdWString(full)})).object();
@@ -334,6 +336,10 @@ TEST_F(StudyRusianCardChunkTest, ChunkCutAtAnyValueFailsWithThatValuesLineAndKee
     const int chunkAt = layout["chunk_at"].toInt();
     const QJsonArray cuts = layout["cuts"].toArray();
     ASSERT_GT(cuts.size(), 1000);
+    // The surname is the first value: complete from the offset of the second one on.
+    const QString surname = Cards(full)[0].toObject()["fields"].toObject()["surname"].toString();
+    ASSERT_FALSE(surname.isEmpty());
+    const int afterSurname = cuts[1].toArray()[0].toInt();
     // Every distinct line once (at the first value that logs it), and now and then a cut inside
     // a value that is longer than one byte.
     std::set<QString> seen;
@@ -354,8 +360,18 @@ TEST_F(StudyRusianCardChunkTest, ChunkCutAtAnyValueFailsWithThatValuesLineAndKee
             Study study(false);
             EXPECT_FALSE(LoadInto(study, path)) << cut;
             EXPECT_EQ(NewLog().count((line + "\n").toUtf8()), 1) << cut << " " << line.toStdString();
-            for (std::size_t i = 0; i < study.GetGeometryCount(); ++i)
-                EXPECT_EQ(CardOf(study, i), nullptr) << cut;
+            // Read into a scene that holds a card: the card made for the chunk replaces it and
+            // stays with the scene, holding what was read before the cut.
+            Study direct(true);
+            auto* old = new RusianCardData();
+            old->Surname = L"old";
+            direct.GetGeometry(0)->SetRusianCardData(old);
+            std::istringstream payload(bytes.mid(chunkAt + 8, cut).toStdString());
+            StudyChunkReader chunk(payload, static_cast<std::uint64_t>(cut));
+            EXPECT_FALSE(direct.LoadRusianData(chunk, 0x1b11)) << cut;
+            const RusianCardData* partial = CardOf(direct, 0);
+            ASSERT_NE(partial, nullptr) << cut;
+            EXPECT_EQ(QString::fromStdWString(partial->Surname), cut >= afterSurname ? surname : QString()) << cut;
         }
     }
 }

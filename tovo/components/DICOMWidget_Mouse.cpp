@@ -134,8 +134,11 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
     }
     if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0))
         code = 1;
-    // The manipulator's handles, where nothing else answers; its rotation circle always.
-    const int manipulatorMode = study ? ManipulatorModeAt(pos, Qt::NoModifier) : 0;
+    // The manipulator's handles, where nothing else answers; its rotation circle always. The move
+    // and pivot handles answer only while the scene takes view points.
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    const bool pivotHandlesLive = activeManipulatorKind != 3 || (scene && scene->CanAddViewPoint());
+    const int manipulatorMode = study && pivotHandlesLive ? ManipulatorModeAt(pos, Qt::NoModifier) : 0;
     if (manipulatorMode == 18)
         return 2;
     if (code == 0) {

@@ -493,8 +493,9 @@ public:
 
     // ==== Russian card chunk (StudyFile_RusianCard.cpp) ====
     /// Reads RusianData (0x1b10, 0x1b11: the second adds six values after item 21.2.7) into a new
-    /// card record that replaces the current scene's; a cut chunk keeps the scene's card as it was
-    /// and fails the load. False without a current scene.
+    /// card record that replaces the current scene's before the first value is read; a cut chunk
+    /// leaves the new record with the values read before the cut and fails the load. False
+    /// without a current scene.
     bool LoadRusianData(StudyChunkReader& chunk, std::uint32_t id);
     /// Writes the current scene's card record as RusianData 0x1b11; nothing without a record.
     bool SaveRusianData(StudyChunkWriter& out);

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <sstream>
 
 namespace Tovo::Studies {
@@ -436,14 +435,14 @@ bool Study::LoadRusianData(StudyChunkReader& chunk, std::uint32_t id)
 {
     if (m_CurrentScene == nullptr)
         return false;
-    auto card = std::make_unique<RusianCardData>();
+    // The new record replaces the scene's card before the first value is read, so that a cut
+    // chunk leaves the scene with what it held.
+    auto* card = new RusianCardData();
+    m_CurrentScene->SetRusianCardData(card);
     CardReader reader(chunk);
     WalkCard(*card, reader, id >= SecondVersion);
-    if (reader.Failed())
-        return false;
     DeriveGates(*card);
-    m_CurrentScene->SetRusianCardData(card.release());
-    return true;
+    return !reader.Failed();
 }
 
 bool Study::SaveRusianData(StudyChunkWriter& out)
