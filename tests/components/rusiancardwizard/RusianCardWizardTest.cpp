@@ -1689,6 +1689,20 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
              EXPECT_FALSE(c.ToothSymmetry.Broken);
              EXPECT_EQ(c.ToothSymmetry.Text, L"");
          }},
+        // Both stored: unchecking "сохранена" of the sequence clears "нарушена " all the same;
+        // that of the symmetry leaves it.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSymmetry.Kept);
+             EXPECT_TRUE(c.ToothSymmetry.Broken);
+             EXPECT_EQ(c.ToothSymmetry.Text, L"13 23");
+         }},
         // Both stored: a click that unchecks "нарушена " of the sequence unchecks "сохранена" as
         // well; that of the symmetry leaves it.
         {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"*нарушена "},

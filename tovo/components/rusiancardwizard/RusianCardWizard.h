@@ -541,8 +541,8 @@ private:
                                QDoubleSpinBox*& width);
     /// How "сохранена" and "нарушена " of a teeth order page exclude each other.
     enum class TeethOrderRule {
-        /// Sequence (20.3.4): "сохранена" clears "нарушена " when that is checked; any click on
-        /// "нарушена " unchecks "сохранена".
+        /// Sequence (20.3.4): any change of "сохранена", checking or unchecking it, clears
+        /// "нарушена " when that is checked; any click on "нарушена " unchecks "сохранена".
         Sequence,
         /// Symmetry (20.3.5): "сохранена" always clears "нарушена " and its text; checking
         /// "нарушена " unchecks "сохранена".

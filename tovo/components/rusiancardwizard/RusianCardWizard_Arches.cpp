@@ -256,7 +256,7 @@ QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, con
         QCheckBox* keptBox = kept;
         RussianGroupBox* brokenBox = broken;
         connect(keptBox, &QCheckBox::stateChanged, keptBox, [this, keptBox, brokenBox] {
-            if (m_Busy || !keptBox->isChecked() || !brokenBox->isChecked())
+            if (m_Busy || !brokenBox->isChecked())
                 return;
             m_Busy = true;
             brokenBox->SetCheckedAndApply(false);
