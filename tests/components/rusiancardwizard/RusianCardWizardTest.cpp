@@ -1042,6 +1042,43 @@ TEST(RusianCardWizard, UncheckingTheReferralClearsItsDiagnosis)
     EXPECT_EQ(card.ReferralComplications, L"");
 }
 
+// The referral's clearing: false empties what the page on show holds of 16.1 and 16.2 (the code
+// back to the list's first entry), true changes nothing; pages not on show keep their values. (A
+// stored code other than the first is written into the diagnosis when its page is shown.)
+TEST(RusianCardWizard, ReferralClearingEmptiesWhatThePageShows)
+{
+    struct Case {
+        Entry entry;
+        bool checked;
+        std::wstring diagnosis;
+        std::wstring complications;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item16, false, L"", L""},
+        {RusianCardWizard::Item16, true, L"J34", L"отёк"},
+        {RusianCardWizard::Item16_2, false, L"J34", L""},
+        {RusianCardWizard::Item16_1, false, L"", L"отёк"},
+        {RusianCardWizard::Item17, false, L"J34", L"отёк"},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        card.IsReferred = true;
+        card.ReferralMainDiagnosis = L"J34";
+        card.ReferralComplications = L"отёк";
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            wizard.dialog.Group16Click(test.checked);
+            wizard.dialog.accept();
+        }
+        SCOPED_TRACE(testing::Message() << test.entry << " " << test.checked);
+        EXPECT_EQ(card.ReferralMainDiagnosis, test.diagnosis);
+        EXPECT_EQ(card.ReferralIcdCode, 0);
+        EXPECT_EQ(card.ReferralComplications, test.complications);
+        EXPECT_TRUE(card.IsReferred);
+    }
+}
+
 TEST(RusianCardWizard, ReferralSubPagesAloneStayEditable)
 {
     RusianCardData card;

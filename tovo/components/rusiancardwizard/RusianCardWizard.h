@@ -211,6 +211,9 @@ public slots:
     void ShowOnlyCompletedClickedSlot(int state);
     /// The ICD-10 picker of item 16.1: appends the chosen entry as a new line of the diagnosis.
     void Item16FromMedicalOrganizationCodeComboBoxChanged(int index);
+    /// Item 16 no longer referred (checked false): empties the referral's diagnosis, its code
+    /// and its complications on the page on show; checked true changes nothing.
+    void Group16Click(bool checked);
     /// The ICD-10 picker of item 24: appends the chosen entry as a new line of the external cause.
     void Item24CodeComboBoxChanged(int index);
     /// The dental formula: keeps the codes of the tooth the editor showed and shows this one.
