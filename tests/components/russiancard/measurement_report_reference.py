@@ -5,7 +5,8 @@ are multiples of a sum and all differences in double precision.
 
 Input (stdin): a JSON array of requests {"widths": {"11": w, ...}, "arch": [12 values]}.
 Output: per request {"values": [[6 cells] x 19], "conclusions": [[6 cells] x 16]}; a quotient whose
-divisor is zero is "—", and so is everything computed from it.
+divisor is zero is "—", and so is everything computed from it, except the ratio of the
+inter-canine widths, which is 0 without a lower width.
 """
 import json
 import struct
@@ -65,7 +66,7 @@ def report(widths, arch):
     L12 = total(widths, [46, 45, 44, 43, 42, 41, 31, 32, 33, 34, 35, 36])
     L6 = total(widths, [43, 42, 41, 31, 32, 33])
     L4 = total(widths, [42, 41, 31, 32])
-    Q9 = div(A[1], A[10]) if A[10] > 0 else None
+    Q9 = div(A[1], A[10]) if A[10] > 0 else 0.0
     # n, millimetres, words, (upper value, norm), (lower value, norm) or None
     rows = [
         (1, True, 0, (U12, None), (L12, None)),

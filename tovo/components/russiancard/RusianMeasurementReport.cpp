@@ -310,7 +310,8 @@ RusianMeasurementReport::Sums RusianMeasurementReport::SumsOf(const Widths& w)
 std::vector<RusianMeasurementReport::Parameter> RusianMeasurementReport::Parameters(const Sums& s, const Arch& a)
 {
     const double u12 = s[U12], u4 = s[U4], l12 = s[L12], l4 = s[L4];
-    const std::optional<double> q9 = a[10] > 0.0f ? Divide(a[1], a[10]) : std::nullopt;
+    // Without a lower inter-canine width the width ratio counts as 0, and is reported so.
+    const std::optional<double> q9 = a[10] > 0.0f ? Divide(a[1], a[10]) : std::optional<double>(0.0);
     std::vector<Parameter> p;
     p.push_back({1, true, 0, Measured(u12), Measured(l12)});
     p.push_back({2, false, 0, Normed(Divide(s[U12], s[L12]), 1.08), {}});
