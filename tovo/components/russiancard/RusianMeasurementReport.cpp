@@ -339,9 +339,12 @@ std::vector<RusianMeasurementReport::Parameter> RusianMeasurementReport::Paramet
 std::array<QString, 6> RusianMeasurementReport::ValueCells(const Parameter& parameter)
 {
     std::array<QString, 6> cells;
-    auto format = [&parameter](const std::optional<double>& value) {
+    // The width and length ratios of rows 10, 12 and 13 are given only with their divisor; the
+    // others show a dash for a quotient by zero.
+    const bool guarded = parameter.number == 10 || parameter.number == 12 || parameter.number == 13;
+    auto format = [&parameter, guarded](const std::optional<double>& value) {
         if (!value)
-            return kNoValue;
+            return guarded ? QString() : kNoValue;
         return parameter.millimetres ? Millimetres(*value) : Ratio(*value);
     };
     const Side* sides[] = {&parameter.upper, &parameter.lower};
@@ -379,7 +382,8 @@ std::array<QString, 6> RusianMeasurementReport::ConclusionCells(const Parameter&
         } else {
             cells[first] = kNoValue;
         }
-        cells[first + 1] = values[first + 2];
+        // The conclusions page shows a dash also where the first page leaves a ratio out.
+        cells[first + 1] = values[first + 2].isEmpty() ? kNoValue : values[first + 2];
     }
     return cells;
 }
