@@ -395,7 +395,7 @@ TEST_F(RusianCardPrintTest, ChosenOptionsAreCrossedAndCircledAtTheirBoxes)
     marked->UpperArchShape = 4;
     marked->LowerArchShape = 0;
     marked->Crowding[0] = true;
-    marked->Crowding[1] = true;
+    marked->Crowding[3] = true; // upper right segment
     marked->AnteriorTransversal.Shift = true;
     marked->AnteriorTransversal.Directions[3] = true;
     marked->LateralTransversal[0] = true;

@@ -457,8 +457,8 @@ void RusianCardPages::Card4()
         // Each arch's boxes from left to right: its left, front and right segments.
         const int crowdingX[] = {3516, 3595, 3674};
         for (int i = 0; i < 3; ++i) {
-            CrossIf(card.Crowding[3 - i], crowdingX[i], 2792);
-            CrossIf(card.Crowding[6 - i], crowdingX[i], 2864);
+            CrossIf(card.Crowding[1 + i], crowdingX[i], 2792);
+            CrossIf(card.Crowding[4 + i], crowdingX[i], 2864);
         }
     }
     CrossIf(card.ToothSequence.Kept, 3122, 3067);

@@ -393,7 +393,7 @@ public:
     Diastema LowerDiastema; ///< 20.3.3.2 between 3.1 and 4.1
     /// 20.3.3.3: the item's own flag, upper arch, lower arch.
     std::array<bool, 3> Tremas{};
-    /// 20.3.3.4: the item's own flag, then the upper arch's right, front and left segments and
+    /// 20.3.3.4: the item's own flag, then the upper arch's left, front and right segments and
     /// the lower arch's.
     std::array<bool, 7> Crowding{};
     /// 20.3.4 sequence of the teeth, 20.3.5 symmetry of their positions.

@@ -33,6 +33,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace RusianCardWizardTestCases {
@@ -1041,6 +1042,43 @@ TEST(RusianCardWizard, UncheckingTheReferralClearsItsDiagnosis)
     EXPECT_EQ(card.ReferralComplications, L"");
 }
 
+// The referral's clearing: false empties what the page on show holds of 16.1 and 16.2 (the code
+// back to the list's first entry), true changes nothing; pages not on show keep their values. (A
+// stored code other than the first is written into the diagnosis when its page is shown.)
+TEST(RusianCardWizard, ReferralClearingEmptiesWhatThePageShows)
+{
+    struct Case {
+        Entry entry;
+        bool checked;
+        std::wstring diagnosis;
+        std::wstring complications;
+    };
+    const Case cases[] = {
+        {RusianCardWizard::Item16, false, L"", L""},
+        {RusianCardWizard::Item16, true, L"J34", L"отёк"},
+        {RusianCardWizard::Item16_2, false, L"J34", L""},
+        {RusianCardWizard::Item16_1, false, L"", L"отёк"},
+        {RusianCardWizard::Item17, false, L"J34", L"отёк"},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        card.IsReferred = true;
+        card.ReferralMainDiagnosis = L"J34";
+        card.ReferralComplications = L"отёк";
+        {
+            Wizard wizard(&card);
+            wizard.Choose(test.entry);
+            wizard.dialog.Group16Click(test.checked);
+            wizard.dialog.accept();
+        }
+        SCOPED_TRACE(testing::Message() << test.entry << " " << test.checked);
+        EXPECT_EQ(card.ReferralMainDiagnosis, test.diagnosis);
+        EXPECT_EQ(card.ReferralIcdCode, 0);
+        EXPECT_EQ(card.ReferralComplications, test.complications);
+        EXPECT_TRUE(card.IsReferred);
+    }
+}
+
 TEST(RusianCardWizard, ReferralSubPagesAloneStayEditable)
 {
     RusianCardData card;
@@ -1129,6 +1167,75 @@ TEST(RusianCardWizard, QuestionnaireAnswersAreStoredPerQuestion)
     for (int question = 0; question < 26; ++question)
         EXPECT_EQ(answers[question], (question % 3 == 0) ? 1 : (question % 3 == 1) ? 2 : 0) << question;
     EXPECT_EQ(a.SmokingText, L"10-15");
+}
+
+// The questionnaire has a page of its own: the anamnesis page and the whole card show items 18.1
+// to 18.9 only, and leaving them keeps the answers given on the questionnaire's page.
+TEST(RusianCardWizard, AnamnesisPagesLeaveTheQuestionnaireAlone)
+{
+    for (Entry entry : {RusianCardWizard::Item18, RusianCardWizard::WholeCard}) {
+        RusianCardData card;
+        {
+            Wizard wizard(&card);
+            wizard.Choose(RusianCardWizard::Item18_10);
+            const auto boxes = wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>();
+            ASSERT_EQ(boxes.size(), 52);
+            wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(boxes[45]);
+            wizard.Click(boxes[45]);  // question 11, "НЕТ"
+            wizard.Type(wizard.Edits()[8], QStringLiteral("5"));
+            wizard.Choose(entry);
+            EXPECT_TRUE(wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>().empty());
+            EXPECT_NE(wizard.Box(u8"18.9. Проводилось ранее ортодонтическое лечение "), nullptr);
+            QCheckBox* second = wizard.Check("II");
+            wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(second);
+            wizard.Click(second);
+            wizard.dialog.accept();
+        }
+        EXPECT_EQ(card.MotherHealthTrimester, 2) << entry;
+        EXPECT_EQ(card.AnamnesisAnswers.Smokes, 2) << entry;
+        EXPECT_EQ(card.AnamnesisAnswers.SmokingText, L"5") << entry;
+    }
+}
+
+// The crowding boxes stand right above (upper arch) and below (lower arch) their segment's label;
+// each arch keeps them as left, front and right segment, whatever order they stand in on the page.
+TEST(RusianCardWizard, CrowdingBoxesAreStoredBySegment)
+{
+    const char* segments[] = {u8"боковой слева", u8"передний отдел", u8"боковой справа"};
+    for (int segment = 0; segment < 3; ++segment) {
+        for (const bool upper : {true, false}) {
+            RusianCardData card;
+            {
+                Wizard wizard(&card);
+                wizard.Choose(RusianCardWizard::Item20_3_3_4);
+                wizard.ToggleTitle(wizard.Box(u8"20.3.3.4. Скученное положение"));
+                wizard.Screenshot(QStringLiteral("crowding"));
+                QLabel* label = nullptr;
+                for (QLabel* candidate : wizard.Page()->findChildren<QLabel*>())
+                    if (candidate->text() == U(segments[segment]))
+                        label = candidate;
+                ASSERT_NE(label, nullptr);
+                const QPoint under = label->mapTo(wizard.Page(), label->rect().center());
+                // The box nearest the label's column, above it for the upper arch, below for the lower.
+                QCheckBox* chosen = nullptr;
+                int nearest = 0;
+                for (QCheckBox* box : wizard.Page()->findChildren<QCheckBox*>()) {
+                    const QPoint at = box->mapTo(wizard.Page(), box->rect().center());
+                    const int distance = std::abs(at.x() - under.x());
+                    if (box->text().isEmpty() && (at.y() < under.y()) == upper && (!chosen || distance < nearest))
+                        chosen = box, nearest = distance;
+                }
+                ASSERT_NE(chosen, nullptr);
+                EXPECT_LE(nearest, 3) << "the box stands beside its label, not above or below it";
+                wizard.Click(chosen);
+                wizard.dialog.accept();
+            }
+            std::array<bool, 7> expected{};
+            expected[0] = true;
+            expected[static_cast<std::size_t>((upper ? 1 : 4) + segment)] = true;
+            EXPECT_EQ(card.Crowding, expected) << segment << " " << upper;
+        }
+    }
 }
 
 TEST(RusianCardWizard, EarlierTreatmentBoxEnablesDurationAndAppliance)
@@ -1618,6 +1725,20 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
              EXPECT_TRUE(c.ToothSymmetry.Kept);
              EXPECT_FALSE(c.ToothSymmetry.Broken);
              EXPECT_EQ(c.ToothSymmetry.Text, L"");
+         }},
+        // Both stored: unchecking "сохранена" of the sequence clears "нарушена " all the same;
+        // that of the symmetry leaves it.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSymmetry.Kept);
+             EXPECT_TRUE(c.ToothSymmetry.Broken);
+             EXPECT_EQ(c.ToothSymmetry.Text, L"13 23");
          }},
         // Both stored: a click that unchecks "нарушена " of the sequence unchecks "сохранена" as
         // well; that of the symmetry leaves it.

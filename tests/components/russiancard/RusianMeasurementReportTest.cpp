@@ -136,9 +136,18 @@ TEST(RusianMeasurementReport, ParametersAndConclusionsMatchTheReference)
     EXPECT_EQ(RusianMeasurementReport::ValueCells(example1[7]).at(2), "1.9 mm");
     EXPECT_EQ(RusianMeasurementReport::ValueCells(example1[9]).at(0), "1.52");
     EXPECT_EQ(RusianMeasurementReport::ValueCells(example1[9]).at(2), "0.08");
-    // No lower inter-canine width: nothing to divide by, so no quotient and no verdict.
-    EXPECT_EQ(RusianMeasurementReport::ValueCells(example1[8]), (Cells{"—", "1.31", "—", "", "", ""}));
-    EXPECT_EQ(RusianMeasurementReport::ConclusionCells(example1[8]), (Cells{"—", "—", "", "", "", ""}));
+    // No lower incisor measured: row 10 shows its norms only, row 8 norms of 0.
+    ToothWidths upperIncisors = Incisors();
+    for (int tooth : {31, 32, 41, 42})
+        upperIncisors.erase(tooth);
+    const auto noLower = RusianMeasurementReport::Parameters(RusianMeasurementReport::SumsOf(ByKind(upperIncisors)), example);
+    EXPECT_EQ(RusianMeasurementReport::ValueCells(noLower[9]), (Cells{"", "1.44", "", "", "1.10", ""}));
+    EXPECT_EQ(RusianMeasurementReport::ValueCells(noLower[7]).at(1), "0.0 mm");
+    EXPECT_EQ(RusianMeasurementReport::ValueCells(noLower[7]).at(4), "0.0 mm");
+    // No lower inter-canine width: the width ratio counts as 0, which is 0 % of its norm.
+    EXPECT_EQ(RusianMeasurementReport::ValueCells(example1[8]), (Cells{"0.00", "1.31", "-1.31", "", "", ""}));
+    EXPECT_EQ(RusianMeasurementReport::ConclusionCells(example1[8]),
+              (Cells{QString::fromUtf8(u8"Уменьшен"), "-1.31", "***", "", "", ""}));
 }
 
 TEST(RusianMeasurementReport, VerdictAndSignificanceThresholds)

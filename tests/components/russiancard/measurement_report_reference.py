@@ -5,7 +5,9 @@ are multiples of a sum and all differences in double precision.
 
 Input (stdin): a JSON array of requests {"widths": {"11": w, ...}, "arch": [12 values]}.
 Output: per request {"values": [[6 cells] x 19], "conclusions": [[6 cells] x 16]}; a quotient whose
-divisor is zero is "—", and so is everything computed from it.
+divisor is zero is "—", and so is everything computed from it, except the ratio of the
+inter-canine widths, which is 0 without a lower width, and the ratios of rows 10, 12 and 13,
+whose cells stay empty.
 """
 import json
 import struct
@@ -65,7 +67,7 @@ def report(widths, arch):
     L12 = total(widths, [46, 45, 44, 43, 42, 41, 31, 32, 33, 34, 35, 36])
     L6 = total(widths, [43, 42, 41, 31, 32, 33])
     L4 = total(widths, [42, 41, 31, 32])
-    Q9 = div(A[1], A[10]) if A[10] > 0 else None
+    Q9 = div(A[1], A[10]) if A[10] > 0 else 0.0
     # n, millimetres, words, (upper value, norm), (lower value, norm) or None
     rows = [
         (1, True, 0, (U12, None), (L12, None)),
@@ -90,7 +92,10 @@ def report(widths, arch):
     ]
     values, conclusions = [], []
     for n, millimetres, form, upper, lower in rows:
-        fmt = mm if millimetres else r
+        plain = mm if millimetres else r
+        fmt = plain
+        if n in (10, 12, 13):  # written on the first page only with their divisor
+            fmt = lambda v: "" if v is None else plain(v)
         cells, concl = [""] * 6, [""] * 6
         for jaw, side in enumerate([upper, lower]):
             if side is None:
@@ -108,7 +113,7 @@ def report(widths, arch):
                 p = f32(f32(f32(value) / f32(norm)) * 100.0)
                 concl[3 * jaw] = verdict(p, form)
                 concl[3 * jaw + 2] = stars(p)
-            concl[3 * jaw + 1] = fmt(deviation)
+            concl[3 * jaw + 1] = plain(deviation)
         values.append(cells)
         if upper[1] is not None:
             conclusions.append(concl)

@@ -211,6 +211,9 @@ public slots:
     void ShowOnlyCompletedClickedSlot(int state);
     /// The ICD-10 picker of item 16.1: appends the chosen entry as a new line of the diagnosis.
     void Item16FromMedicalOrganizationCodeComboBoxChanged(int index);
+    /// Item 16 no longer referred (checked false): empties the referral's diagnosis, its code
+    /// and its complications on the page on show; checked true changes nothing.
+    void Group16Click(bool checked);
     /// The ICD-10 picker of item 24: appends the chosen entry as a new line of the external cause.
     void Item24CodeComboBoxChanged(int index);
     /// The dental formula: keeps the codes of the tooth the editor showed and shows this one.
@@ -243,6 +246,8 @@ private:
                             RussianGroupBox** box = nullptr);
     /// The entries below this one in the tree, in their order.
     std::vector<Entry> Children(Entry entry) const;
+    /// Items 18.1 to 18.9: the anamnesis page shows and stores them, the questionnaire of 18.10 keeps its own page.
+    std::vector<Entry> AnamnesisItems() const;
     /// Runs the store operations of the pages below this entry that exist.
     void StoreChildren(Entry entry);
     QWidget* BuildPage(Entry entry, QWidget* parent);
@@ -539,8 +544,8 @@ private:
                                QDoubleSpinBox*& width);
     /// How "сохранена" and "нарушена " of a teeth order page exclude each other.
     enum class TeethOrderRule {
-        /// Sequence (20.3.4): "сохранена" clears "нарушена " when that is checked; any click on
-        /// "нарушена " unchecks "сохранена".
+        /// Sequence (20.3.4): any change of "сохранена", checking or unchecking it, clears
+        /// "нарушена " when that is checked; any click on "нарушена " unchecks "сохранена".
         Sequence,
         /// Symmetry (20.3.5): "сохранена" always clears "нарушена " and its text; checking
         /// "нарушена " unchecks "сохранена".

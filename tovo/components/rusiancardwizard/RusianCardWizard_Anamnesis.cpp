@@ -13,16 +13,26 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tovo::Components {
+
+std::vector<RusianCardWizard::Entry> RusianCardWizard::AnamnesisItems() const
+{
+    std::vector<Entry> items = Children(Item18);
+    items.erase(std::remove(items.begin(), items.end(), Item18_10), items.end());
+    return items;
+}
 
 QWidget* RusianCardWizard::BuildItem18Page(QWidget* parent)
 {
-    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"), Children(Item18));
+    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"), AnamnesisItems());
 }
 
 void RusianCardWizard::StoreItem18Page()
 {
-    StoreChildren(Item18);
+    for (Entry item : AnamnesisItems())
+        StorePage(item);
 }
 
 QWidget* RusianCardWizard::BuildChoicePage(Entry entry, QWidget* parent, const char* caption,

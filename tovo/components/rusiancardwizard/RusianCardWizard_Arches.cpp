@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,28 +206,21 @@ QWidget* RusianCardWizard::BuildItem20_3_3_4Page(QWidget* parent)
     const PageFrame frame = StartPage(Item20_3_3_4, parent, QString::fromUtf8(u8"20.3.3.4. Скученное положение"));
     m_CrowdingBox = frame.box;
     m_CrowdingBox->setCheckable(true);
-    auto* layout = new QVBoxLayout(m_CrowdingBox);
-    // Each segment's boxes stand above and below its label: right, front, left.
-    auto addRow = [this, layout](const std::array<const char*, 3>& labels, QCheckBox** boxes, const char* arch) {
-        auto* row = new QHBoxLayout();
-        for (int column = 0; column < 3; ++column) {
-            QWidget* cell = nullptr;
-            if (boxes) {
-                boxes[column] = new QCheckBox(m_CrowdingBox);
-                cell = boxes[column];
-            } else {
-                cell = new QLabel(QString::fromUtf8(labels[static_cast<std::size_t>(column)]), m_CrowdingBox);
-            }
-            row->addWidget(cell, 1, Qt::AlignCenter);
+    // One grid, so that each segment's boxes stand right above and below its label: right, front,
+    // left. Each arch keeps its boxes in the order left, front, right.
+    auto* grid = new QGridLayout(m_CrowdingBox);
+    const char* segments[] = {u8"боковой справа", u8"передний отдел", u8"боковой слева"};
+    for (int column = 0; column < 3; ++column) {
+        for (int arch = 0; arch < 2; ++arch) {
+            QCheckBox*& box = m_CrowdingBoxes[static_cast<std::size_t>(3 * arch + 2 - column)];
+            box = new QCheckBox(m_CrowdingBox);
+            grid->addWidget(box, 2 * arch, column, Qt::AlignCenter);
         }
-        row->addWidget(arch ? new QLabel(QString::fromUtf8(arch), m_CrowdingBox) : new QWidget(m_CrowdingBox), 1);
-        row->addWidget(new QWidget(m_CrowdingBox), 1);
-        row->addWidget(new QWidget(m_CrowdingBox), 1);
-        layout->addLayout(row);
-    };
-    addRow({}, m_CrowdingBoxes.data(), u8"верхний зубной ряд");
-    addRow({u8"боковой справа", u8"передний отдел", u8"боковой слева"}, nullptr, nullptr);
-    addRow({}, m_CrowdingBoxes.data() + 3, u8"нижний зубной ряд");
+        grid->addWidget(new QLabel(QString::fromUtf8(segments[column]), m_CrowdingBox), 1, column, Qt::AlignCenter);
+    }
+    grid->addWidget(new QLabel(QString::fromUtf8(u8"верхний зубной ряд"), m_CrowdingBox), 0, 3);
+    grid->addWidget(new QLabel(QString::fromUtf8(u8"нижний зубной ряд"), m_CrowdingBox), 2, 3);
+    grid->setColumnStretch(4, 1);
     FinishPage(frame);
     for (std::size_t index = 0; index < m_CrowdingBoxes.size(); ++index)
         m_CrowdingBoxes[index]->setChecked(m_Card->Crowding[index + 1]);
@@ -262,7 +256,7 @@ QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, con
         QCheckBox* keptBox = kept;
         RussianGroupBox* brokenBox = broken;
         connect(keptBox, &QCheckBox::stateChanged, keptBox, [this, keptBox, brokenBox] {
-            if (m_Busy || !keptBox->isChecked() || !brokenBox->isChecked())
+            if (m_Busy || !brokenBox->isChecked())
                 return;
             m_Busy = true;
             brokenBox->SetCheckedAndApply(false);

@@ -183,6 +183,18 @@ void RusianCardWizard::StoreItem16_2Page()
     m_Card->ReferralComplications = m_ReferralComplicationsEdit->toPlainText().toStdWString();
 }
 
+void RusianCardWizard::Group16Click(bool checked)
+{
+    if (checked)
+        return;
+    if (PageExists(Item16_1)) {
+        m_ReferralCodeCombo->setCurrentIndex(0);
+        m_ReferralDiagnosisEdit->clear();
+    }
+    if (PageExists(Item16_2))
+        m_ReferralComplicationsEdit->clear();
+}
+
 void RusianCardWizard::Item16FromMedicalOrganizationCodeComboBoxChanged(int /*index*/)
 {
     AppendPickedCode(m_ReferralCodeCombo, m_ReferralDiagnosisEdit);

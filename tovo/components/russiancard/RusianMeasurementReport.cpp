@@ -310,7 +310,8 @@ RusianMeasurementReport::Sums RusianMeasurementReport::SumsOf(const Widths& w)
 std::vector<RusianMeasurementReport::Parameter> RusianMeasurementReport::Parameters(const Sums& s, const Arch& a)
 {
     const double u12 = s[U12], u4 = s[U4], l12 = s[L12], l4 = s[L4];
-    const std::optional<double> q9 = a[10] > 0.0f ? Divide(a[1], a[10]) : std::nullopt;
+    // Without a lower inter-canine width the width ratio counts as 0, and is reported so.
+    const std::optional<double> q9 = a[10] > 0.0f ? Divide(a[1], a[10]) : std::optional<double>(0.0);
     std::vector<Parameter> p;
     p.push_back({1, true, 0, Measured(u12), Measured(l12)});
     p.push_back({2, false, 0, Normed(Divide(s[U12], s[L12]), 1.08), {}});
@@ -338,9 +339,12 @@ std::vector<RusianMeasurementReport::Parameter> RusianMeasurementReport::Paramet
 std::array<QString, 6> RusianMeasurementReport::ValueCells(const Parameter& parameter)
 {
     std::array<QString, 6> cells;
-    auto format = [&parameter](const std::optional<double>& value) {
+    // The width and length ratios of rows 10, 12 and 13 are given only with their divisor; the
+    // others show a dash for a quotient by zero.
+    const bool guarded = parameter.number == 10 || parameter.number == 12 || parameter.number == 13;
+    auto format = [&parameter, guarded](const std::optional<double>& value) {
         if (!value)
-            return kNoValue;
+            return guarded ? QString() : kNoValue;
         return parameter.millimetres ? Millimetres(*value) : Ratio(*value);
     };
     const Side* sides[] = {&parameter.upper, &parameter.lower};
@@ -378,7 +382,8 @@ std::array<QString, 6> RusianMeasurementReport::ConclusionCells(const Parameter&
         } else {
             cells[first] = kNoValue;
         }
-        cells[first + 1] = values[first + 2];
+        // The conclusions page shows a dash also where the first page leaves a ratio out.
+        cells[first + 1] = values[first + 2].isEmpty() ? kNoValue : values[first + 2];
     }
     return cells;
 }
