@@ -179,7 +179,7 @@ RusianCardData FullCard()
     c.JawAsymmetry = {true, false, true, true};
     c.Cleft = {true, true, false, true, false, true};
     c.BoneDestruction = {false, L"11, 12"};
-    c.SeptaAtrophy = {true, L"36"};
+    c.SeptaAtrophy = {true, L""};
     c.CephalogramDate = QDate(2021, 2, 3);
     c.CephalogramAge = 9;
     auto& ceph = c.CephalometricValues;
@@ -1407,6 +1407,30 @@ TEST(RusianCardWizard, NoBoneFindingEmptiesAndDisablesTheTeeth)
     }
     EXPECT_TRUE(card.BoneDestruction.None);
     EXPECT_EQ(card.BoneDestruction.Teeth, L"");
+}
+
+// A stored "нет" beside stored teeth shows the teeth edit empty and disabled, on the item's own
+// page and on the whole-card page alike; leaving the page stores no teeth.
+TEST(RusianCardWizard, StoredNoBoneFindingHidesStoredTeeth)
+{
+    for (const bool ownPage : {true, false}) {
+        RusianCardData card;
+        card.SeptaAtrophy = {true, L"36"};
+        card.BoneDestruction = {false, L"11"};
+        {
+            Wizard wizard(&card);
+            if (ownPage)
+                wizard.Choose(RusianCardWizard::Item21_1_4);
+            auto* teeth = wizard.Box(u8"21.1.4. Атрофия костных перегородок в области")->findChild<QLineEdit*>();
+            ASSERT_TRUE(teeth);
+            EXPECT_FALSE(teeth->isEnabled()) << ownPage;
+            EXPECT_TRUE(teeth->text().isEmpty()) << ownPage;
+            wizard.dialog.accept();
+        }
+        EXPECT_TRUE(card.SeptaAtrophy.None) << ownPage;
+        EXPECT_EQ(card.SeptaAtrophy.Teeth, L"") << ownPage;
+        EXPECT_EQ(card.BoneDestruction.Teeth, L"11") << ownPage;
+    }
 }
 
 // "в норме" and the findings beside it clear each other when the user clicks.
