@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace RusianCardWizardTestCases {
 
@@ -1288,6 +1289,43 @@ TEST(RusianCardWizard, InstrumentalTableCellsMapToTheirRecordElements)
             wizard.dialog.accept();
         }
         EXPECT_EQ(test.element(card), L"7,5 ") << test.row << "," << test.column;
+    }
+}
+
+// On the myotonometry and periotestometry tables only the headings over the columns stand centred;
+// every other label fills its cells.
+TEST(RusianCardWizard, InstrumentalTablesCentreOnlyTheirColumnHeadings)
+{
+    struct Case {
+        Entry entry;
+        std::set<QString> centred;
+        int labels;
+    };
+    // 22.3: two side headings, six state names, "Исследование" and three numbers; 22.4: two
+    // headings, two jaw names and 24 tooth numbers.
+    const Case cases[] = {
+        {RusianCardWizard::Item22_3, {U(u8"Слева"), U(u8"Справа")}, 12},
+        {RusianCardWizard::Item22_4, {U(u8"Значение")}, 28},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        Wizard wizard(&card);
+        wizard.Choose(test.entry);
+        auto* grid = wizard.Page()->findChild<QGridLayout*>();
+        ASSERT_NE(grid, nullptr);
+        int labels = 0;
+        for (int index = 0; index < grid->count(); ++index) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(index)->widget());
+            if (!label)
+                continue;
+            ++labels;
+            const Qt::Alignment expected = test.centred.count(label->text()) ? Qt::AlignCenter : Qt::Alignment();
+            EXPECT_EQ(grid->itemAt(index)->alignment(), expected) << label->text().toStdString();
+        }
+        EXPECT_EQ(labels, test.labels);
+        wizard.Screenshot(test.entry == RusianCardWizard::Item22_3 ? QStringLiteral("myotonometry")
+                                                                   : QStringLiteral("periotestometry"));
+        wizard.dialog.accept();
     }
 }
 
