@@ -35,6 +35,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace RusianCardWizardTestCases {
 
@@ -180,7 +181,7 @@ RusianCardData FullCard()
     c.JawAsymmetry = {true, false, true, true};
     c.Cleft = {true, true, false, true, false, true};
     c.BoneDestruction = {false, L"11, 12"};
-    c.SeptaAtrophy = {true, L"36"};
+    c.SeptaAtrophy = {true, L""};
     c.CephalogramDate = QDate(2021, 2, 3);
     c.CephalogramAge = 9;
     auto& ceph = c.CephalometricValues;
@@ -1398,6 +1399,43 @@ TEST(RusianCardWizard, InstrumentalTableCellsMapToTheirRecordElements)
     }
 }
 
+// On the myotonometry and periotestometry tables only the headings over the columns stand centred;
+// every other label fills its cells.
+TEST(RusianCardWizard, InstrumentalTablesCentreOnlyTheirColumnHeadings)
+{
+    struct Case {
+        Entry entry;
+        std::set<QString> centred;
+        int labels;
+    };
+    // 22.3: two side headings, six state names, "Исследование" and three numbers; 22.4: two
+    // headings, two jaw names and 24 tooth numbers.
+    const Case cases[] = {
+        {RusianCardWizard::Item22_3, {U(u8"Слева"), U(u8"Справа")}, 12},
+        {RusianCardWizard::Item22_4, {U(u8"Значение")}, 28},
+    };
+    for (const Case& test : cases) {
+        RusianCardData card;
+        Wizard wizard(&card);
+        wizard.Choose(test.entry);
+        auto* grid = wizard.Page()->findChild<QGridLayout*>();
+        ASSERT_NE(grid, nullptr);
+        int labels = 0;
+        for (int index = 0; index < grid->count(); ++index) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(index)->widget());
+            if (!label)
+                continue;
+            ++labels;
+            const Qt::Alignment expected = test.centred.count(label->text()) ? Qt::AlignCenter : Qt::Alignment();
+            EXPECT_EQ(grid->itemAt(index)->alignment(), expected) << label->text().toStdString();
+        }
+        EXPECT_EQ(labels, test.labels);
+        wizard.Screenshot(test.entry == RusianCardWizard::Item22_3 ? QStringLiteral("myotonometry")
+                                                                   : QStringLiteral("periotestometry"));
+        wizard.dialog.accept();
+    }
+}
+
 TEST(RusianCardWizard, IncisorGapsAreShownWithTwoDecimals)
 {
     RusianCardData card;
@@ -1514,6 +1552,30 @@ TEST(RusianCardWizard, NoBoneFindingEmptiesAndDisablesTheTeeth)
     }
     EXPECT_TRUE(card.BoneDestruction.None);
     EXPECT_EQ(card.BoneDestruction.Teeth, L"");
+}
+
+// A stored "нет" beside stored teeth shows the teeth edit empty and disabled, on the item's own
+// page and on the whole-card page alike; leaving the page stores no teeth.
+TEST(RusianCardWizard, StoredNoBoneFindingHidesStoredTeeth)
+{
+    for (const bool ownPage : {true, false}) {
+        RusianCardData card;
+        card.SeptaAtrophy = {true, L"36"};
+        card.BoneDestruction = {false, L"11"};
+        {
+            Wizard wizard(&card);
+            if (ownPage)
+                wizard.Choose(RusianCardWizard::Item21_1_4);
+            auto* teeth = wizard.Box(u8"21.1.4. Атрофия костных перегородок в области")->findChild<QLineEdit*>();
+            ASSERT_TRUE(teeth);
+            EXPECT_FALSE(teeth->isEnabled()) << ownPage;
+            EXPECT_TRUE(teeth->text().isEmpty()) << ownPage;
+            wizard.dialog.accept();
+        }
+        EXPECT_TRUE(card.SeptaAtrophy.None) << ownPage;
+        EXPECT_EQ(card.SeptaAtrophy.Teeth, L"") << ownPage;
+        EXPECT_EQ(card.BoneDestruction.Teeth, L"11") << ownPage;
+    }
 }
 
 // "в норме" and the findings beside it clear each other when the user clicks.
@@ -1752,6 +1814,20 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
          [](const RusianCardData& c) {
              EXPECT_TRUE(c.ToothSymmetry.Kept);
              EXPECT_FALSE(c.ToothSymmetry.Broken);
+         }},
+        // Both stored: unchecking "сохранена" of the sequence clears "нарушена " and its text as
+        // well; that of the symmetry leaves "нарушена " as it is.
+        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSequence.Kept);
+             EXPECT_FALSE(c.ToothSequence.Broken);
+             EXPECT_EQ(c.ToothSequence.Text, L"");
+         }},
+        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"сохранена"},
+         [](const RusianCardData& c) {
+             EXPECT_FALSE(c.ToothSymmetry.Kept);
+             EXPECT_TRUE(c.ToothSymmetry.Broken);
+             EXPECT_EQ(c.ToothSymmetry.Text, L"13 23");
          }},
     };
     for (const Case& test : cases) {

@@ -255,7 +255,8 @@ QWidget* RusianCardWizard::BuildTeethOrderPage(Entry entry, QWidget* parent, con
     } else {
         QCheckBox* keptBox = kept;
         RussianGroupBox* brokenBox = broken;
-        connect(keptBox, &QCheckBox::stateChanged, keptBox, [this, keptBox, brokenBox] {
+        // Any change of the kept sequence, checking or unchecking it, clears a checked broken one.
+        connect(keptBox, &QCheckBox::stateChanged, keptBox, [this, brokenBox] {
             if (m_Busy || !brokenBox->isChecked())
                 return;
             m_Busy = true;

@@ -15,6 +15,7 @@ namespace Tovo::Components {
 
 namespace {
 
+/// A label in the grid, centred in its cells unless told otherwise (no alignment fills them).
 QLabel* AddGridLabel(QGridLayout* grid, QWidget* parent, const char* text, int row, int column, int rows = 1,
                      int columns = 1, Qt::Alignment alignment = Qt::AlignCenter)
 {
@@ -91,18 +92,18 @@ QWidget* RusianCardWizard::BuildItem22_3Page(QWidget* parent)
     const PageFrame frame = StartPage(Item22_3, parent, QString::fromUtf8(u8"22.3. Миотонометрия"));
     auto* grid = new QGridLayout(frame.box);
     QWidget* box = frame.box;
-    AddGridLabel(grid, box, u8"Исследование", 0, 0, 2, 1);
+    AddGridLabel(grid, box, u8"Исследование", 0, 0, 2, 1, {});
     // The left side is shown first; the record keeps the right side first.
     AddGridLabel(grid, box, u8"Слева", 0, 1, 1, 3);
     AddGridLabel(grid, box, u8"Справа", 0, 4, 1, 3);
     m_MyotonometryEdits.assign(18, nullptr);
     for (int state = 0; state < 3; ++state) {
-        AddGridLabel(grid, box, states[state], 1, 1 + state);
-        AddGridLabel(grid, box, states[state], 1, 4 + state);
+        AddGridLabel(grid, box, states[state], 1, 1 + state, 1, 1, {});
+        AddGridLabel(grid, box, states[state], 1, 4 + state, 1, 1, {});
     }
     static const char* const examinations[] = {"1", "2", "3"};
     for (int examination = 0; examination < 3; ++examination) {
-        AddGridLabel(grid, box, examinations[examination], 2 + examination, 0);
+        AddGridLabel(grid, box, examinations[examination], 2 + examination, 0, 1, 1, {});
         for (int state = 0; state < 3; ++state) {
             for (int side = 0; side < 2; ++side) { // 0 right, 1 left
                 auto* edit = new QLineEdit(box);
@@ -126,10 +127,10 @@ QWidget* RusianCardWizard::BuildItem22_4Page(QWidget* parent)
     const PageFrame frame = StartPage(Item22_4, parent, QString::fromUtf8(u8"22.4. Периотестометрия"));
     auto* grid = new QGridLayout(frame.box);
     QWidget* box = frame.box;
-    AddGridLabel(grid, box, u8"Дата", 0, 0, 1, 2);
+    AddGridLabel(grid, box, u8"Дата", 0, 0, 1, 2, {});
     AddGridLabel(grid, box, u8"Значение", 0, 2, 1, 12);
-    AddGridLabel(grid, box, u8"Верхняя челюсть", 4, 0, 1, 2);
-    AddGridLabel(grid, box, u8"Нижняя челюсть", 5, 0, 1, 2);
+    AddGridLabel(grid, box, u8"Верхняя челюсть", 4, 0, 1, 2, {});
+    AddGridLabel(grid, box, u8"Нижняя челюсть", 5, 0, 1, 2, {});
     m_PeriotestDateEdits.clear();
     for (int date = 0; date < 6; ++date) {
         m_PeriotestDateEdits.push_back(MakeDateEdit(box));
@@ -145,7 +146,7 @@ QWidget* RusianCardWizard::BuildItem22_4Page(QWidget* parent)
         const bool patientsRight = quadrant == 1 || quadrant == 4;
         const int column = patientsRight ? 8 - position : 7 + position;
         const QByteArray number = QByteArray::number(quadrant * 10 + position);
-        AddGridLabel(grid, box, number.constData(), upper ? 4 : 5, column);
+        AddGridLabel(grid, box, number.constData(), upper ? 4 : 5, column, 1, 1, {});
         for (int row = 0; row < 3; ++row) {
             auto* edit = new QLineEdit(box);
             grid->addWidget(edit, (upper ? 1 : 6) + row, column);

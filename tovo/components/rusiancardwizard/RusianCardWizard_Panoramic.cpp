@@ -174,9 +174,9 @@ QWidget* RusianCardWizard::BuildBoneFindingPage(Entry entry, QWidget* parent, co
         m_Busy = false;
     });
     FinishPage(frame);
-    // A stored text is shown as stored, also beside a stored "нет".
+    // A stored "нет" rules the teeth out: its edit shows no teeth and takes none.
     none->setChecked(finding.None);
-    edit->setText(QString::fromStdWString(finding.Teeth));
+    edit->setText(finding.None ? QString() : QString::fromStdWString(finding.Teeth));
     edit->setEnabled(!finding.None);
     return frame.page;
 }
