@@ -19,6 +19,9 @@
 #include <QFont>
 #include <QImage>
 #include <QLineF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace RusianCardPrintTestCases {
 
@@ -75,6 +79,100 @@ QImage Render(const QString& pdf, int page, const QString& prefix)
 int Ink(const QImage& page, double x, double y)
 {
     return Tovo::Test::DarkestAround(page, qRound(x / 6.0), qRound(y / 6.0));
+}
+
+/// A paint engine that keeps the lines drawn with it, in drawing order, and ignores the rest.
+class LineRecorder : public QPaintEngine {
+public:
+    // Every feature, so that the painter hands the lines over as they are drawn.
+    LineRecorder() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawRects(const QRectF*, int) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawLines(const QLineF* drawn, int count) override { lines.insert(lines.end(), drawn, drawn + count); }
+    void drawLines(const QLine* drawn, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            lines.push_back(QLineF(drawn[i]));
+    }
+    Type type() const override { return User; }
+
+    std::vector<QLineF> lines;
+};
+
+/// An A4 page at 600 dpi whose painting is recorded by a LineRecorder.
+class RecordedPage : public QPaintDevice {
+public:
+    QPaintEngine* paintEngine() const override { return &recorder; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 4961;
+        case PdmHeight: return 7016;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 600;
+        case PdmDepth: return 32;
+        case PdmNumColors: return 1 << 24;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+    mutable LineRecorder recorder;
+};
+
+/// The top-left corners of the 56 x 53 px crosses among the lines, in the order they were drawn.
+std::vector<QPoint> CrossCorners(const std::vector<QLineF>& lines)
+{
+    std::vector<QPoint> corners;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const QLineF& first = lines[i];
+        const QLineF& second = lines[i + 1];
+        if (first.dx() == 56 && first.dy() == 53 && second.p1() == first.p1() + QPointF(0, 53) &&
+            second.p2() == first.p1() + QPointF(56, 0)) {
+            corners.push_back(first.p1().toPoint());
+            ++i;
+        }
+    }
+    return corners;
+}
+
+TEST(RusianCardMarks, CrowdingAndCrossBiteBoxesAreCrossedRowByRowAndColumnByColumn)
+{
+    RusianCardData card;
+    card.Crowding.fill(true);
+    card.LateralTransversal.fill(true);
+    RecordedPage page;
+    {
+        QPainter painter(&page);
+        Tovo::Geometry::RusianCardPages(painter, card, L"").Draw(3);
+    }
+    const std::vector<QPoint> crosses = CrossCorners(page.recorder.lines);
+    // The form's boxes in the order of its rows: the crowding of the upper arch left to right,
+    // then of the lower arch; the cross bite's flag, its left column top down, then its right.
+    const std::vector<QPoint> crowding = {{3516, 2792}, {3595, 2792}, {3674, 2792},
+                                          {3516, 2864}, {3595, 2864}, {3674, 2864}};
+    const std::vector<QPoint> crossBite = {{2075, 5562}, {2307, 5924}, {2307, 6112}, {2305, 6265}, {2305, 6340},
+                                           {2827, 5924}, {2827, 6112}, {2824, 6265}, {2824, 6340}};
+    std::vector<QPoint> crowdingDrawn;
+    std::vector<QPoint> crossBiteDrawn;
+    for (const QPoint& corner : crosses) {
+        if (corner.x() >= 3500 && corner.y() >= 2780 && corner.y() <= 2870)
+            crowdingDrawn.push_back(corner);
+        if (corner.y() >= 5550)
+            crossBiteDrawn.push_back(corner);
+    }
+    EXPECT_EQ(crowdingDrawn, crowding);
+    EXPECT_EQ(crossBiteDrawn, crossBite);
 }
 
 class RusianCardPrintTest : public ::testing::Test {

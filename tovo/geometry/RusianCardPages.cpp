@@ -454,12 +454,12 @@ void RusianCardPages::Card4()
         CrossIf(card.Tremas[2], 3265, 2708);
     }
     if (Shown(card.Crowding[0])) {
-        // Each arch's boxes from left to right: its left, front and right segments.
+        // Each arch's boxes from left to right: its left, front and right segments; the upper
+        // arch's row first.
         const int crowdingX[] = {3516, 3595, 3674};
-        for (int i = 0; i < 3; ++i) {
-            CrossIf(card.Crowding[1 + i], crowdingX[i], 2792);
-            CrossIf(card.Crowding[4 + i], crowdingX[i], 2864);
-        }
+        const int crowdingY[] = {2792, 2864};
+        for (int i = 0; i < 6; ++i)
+            CrossIf(card.Crowding[1 + i], crowdingX[i % 3], crowdingY[i / 3]);
     }
     CrossIf(card.ToothSequence.Kept, 3122, 3067);
     if (Shown(!card.ToothSequence.Kept && card.ToothSequence.Broken))
@@ -531,11 +531,12 @@ void RusianCardPages::Card4()
     // Cross bite: the item's flag, then the four kinds in the column of each side.
     const auto& crossBite = card.LateralTransversal;
     CrossIf(crossBite[0], 2075, 5562);
+    // The left column first, then the right.
     const int kindY[] = {5924, 6112, 6265, 6340};
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < 4; ++kind)
         CrossIf(crossBite[5 + kind], kind < 2 ? 2307 : 2305, kindY[kind]);
+    for (int kind = 0; kind < 4; ++kind)
         CrossIf(crossBite[1 + kind], kind < 2 ? 2827 : 2824, kindY[kind]);
-    }
 }
 
 // ----------------------------------------------------------------------------------------------
