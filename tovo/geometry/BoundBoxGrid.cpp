@@ -14,6 +14,29 @@ namespace Tovo::Geometry {
 
 namespace {
 
+// The lowest and highest coordinates of a few points along each axis, taken once for both
+// tests of an item; an axis on which a coordinate is not a number is marked.
+struct Extent {
+    float low[3];
+    float high[3];
+    bool notANumber[3];
+
+    Extent(const Math::Point* points, int count)
+    {
+        for (int axis = 0; axis < 3; ++axis) {
+            const auto coordinate = [axis](const Math::Point& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
+            low[axis] = high[axis] = coordinate(points[0]);
+            notANumber[axis] = false;
+            for (int p = 0; p < count; ++p) {
+                const float c = coordinate(points[p]);
+                notANumber[axis] = notANumber[axis] || std::isnan(c);
+                low[axis] = std::min(low[axis], c);
+                high[axis] = std::max(high[axis], c);
+            }
+        }
+    }
+};
+
 // The grid of one split. Cells are visited in creation order (x index outermost, then y,
 // then z), and each item goes to the cells the sequential hand-down would give it to. To
 // avoid testing every item against every cell, an item is tested only against the cells
@@ -39,12 +62,21 @@ public:
             m_Inverse[axis] = 1.0 / m_Cell[axis];
             m_SlackCells[axis] = slack * m_Inverse[axis];
         }
-        // The cells' boxes, made once for all the items handed down.
+        // The cells' boxes, made once for all the items handed down, and their corners along each
+        // axis by cell index there (a cell's corners along an axis are those of every cell of its
+        // index there).
         m_Boxes.reserve(CellCount());
         for (int i = 0; i < m_Count[0]; ++i)
             for (int j = 0; j < m_Count[1]; ++j)
                 for (int k = 0; k < m_Count[2]; ++k)
                     m_Boxes.push_back(CellBox(i, j, k));
+        for (int axis = 0; axis < 3; ++axis) {
+            for (int index = 0; index < m_Count[axis]; ++index) {
+                const Math::BoundingBox& cell = Box(axis == 0 ? index : 0, axis == 1 ? index : 0, axis == 2 ? index : 0);
+                m_Low[axis].push_back(axis == 0 ? cell.min.x : axis == 1 ? cell.min.y : cell.min.z);
+                m_High[axis].push_back(axis == 0 ? cell.max.x : axis == 1 ? cell.max.y : cell.max.z);
+            }
+        }
     }
 
     int Count(int axis) const { return m_Count[axis]; }
@@ -77,9 +109,8 @@ public:
     void AxisBits(int axis, const float corners[3], int first, int last, unsigned bits[]) const
     {
         for (int index = first; index <= last; ++index) {
-            const Math::BoundingBox& cell = Box(axis == 0 ? index : 0, axis == 1 ? index : 0, axis == 2 ? index : 0);
-            const float low = axis == 0 ? cell.min.x : axis == 1 ? cell.min.y : cell.min.z;
-            const float high = axis == 0 ? cell.max.x : axis == 1 ? cell.max.y : cell.max.z;
+            const float low = m_Low[axis][index];
+            const float high = m_High[axis][index];
             unsigned value = 0;
             for (int c = 0; c < 3; ++c)
                 if (corners[c] >= low - FLT_EPSILON && corners[c] <= high + FLT_EPSILON)
@@ -99,59 +130,28 @@ public:
         return CellBox(i, j, k, tag);
     }
 
-    // Widens [first, last] on one axis by the cells a coordinate may fall into; a coordinate
-    // that is not a number may meet any cell, and so may every coordinate when the cells are
-    // not finite (a box with an infinite corner).
-    void Widen(int axis, float value, int& first, int& last) const
+    // The cells along the axis that coordinates from low to high may fall into, widened by the
+    // slack, as first .. last: all of them when a coordinate is not a number (notANumber), and so
+    // for every coordinate when the cells are not finite (a box with an infinite corner). True
+    // when one cell holds them all clear of its borders by the slack, so that the cell's own
+    // tests find them inside it and no other cell's can (never when a coordinate is not a number
+    // or lies outside the grid).
+    bool Span(int axis, float low, float high, bool notANumber, int& first, int& last) const
     {
-        if (!std::isfinite(m_Cell[axis]) || !std::isfinite(m_Min[axis])) {
-            first = 0;
-            last = m_Count[axis] - 1;
-            return;
-        }
-        const double position = (static_cast<double>(value) - m_Min[axis]) * m_Inverse[axis];
-        const double slack = m_SlackCells[axis];
         const int top = m_Count[axis] - 1;
-        first = std::min(first, FloorClamp(position - slack, 0, top));
-        last = std::max(last, FloorClamp(position + slack, top, top));
-    }
-
-    // The cell along the axis that holds every coordinate from low to high clear of its borders
-    // by the slack, so that the cell's own tests find them inside it and no other cell's can;
-    // -1 when there is none (a border in between or near, a coordinate outside the grid or not
-    // a number, cells that are not finite).
-    int CellHoldingClear(int axis, float low, float high) const
-    {
-        const double first = (static_cast<double>(low) - m_Min[axis]) * m_Inverse[axis] - m_SlackCells[axis];
-        const double last = (static_cast<double>(high) - m_Min[axis]) * m_Inverse[axis] + m_SlackCells[axis];
-        if (!(first >= 0.0) || !(last < static_cast<double>(m_Count[axis])))
-            return -1;
-        const int cell = static_cast<int>(first);
-        return static_cast<int>(last) == cell ? cell : -1;
-    }
-
-    // The one cell that holds the points clear of its borders, as CellHoldingClear on each axis;
-    // false when there is none.
-    bool CellHoldingClear(const Math::Point* points, int count, uint32_t& cell) const
-    {
-        const auto coordinate = [](const Math::Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-        int index[3];
-        for (int axis = 0; axis < 3; ++axis) {
-            float low = coordinate(points[0], axis);
-            float high = low;
-            for (int p = 0; p < count; ++p) {
-                const float c = coordinate(points[p], axis);
-                if (std::isnan(c))
-                    return false;
-                low = std::min(low, c);
-                high = std::max(high, c);
-            }
-            index[axis] = CellHoldingClear(axis, low, high);
-            if (index[axis] < 0)
-                return false;
+        first = 0;
+        last = top;
+        if (notANumber)
+            return false;
+        const double from = (static_cast<double>(low) - m_Min[axis]) * m_Inverse[axis] - m_SlackCells[axis];
+        const double to = (static_cast<double>(high) - m_Min[axis]) * m_Inverse[axis] + m_SlackCells[axis];
+        // The positions are monotonic in the coordinate, so the lowest and the highest give the
+        // range every coordinate between would give.
+        if (std::isfinite(m_Cell[axis]) && std::isfinite(m_Min[axis])) {
+            first = FloorClamp(from, 0, top);
+            last = FloorClamp(to, top, top);
         }
-        cell = CellId(index[0], index[1], index[2]);
-        return true;
+        return from >= 0.0 && to < static_cast<double>(m_Count[axis]) && static_cast<int>(from) == static_cast<int>(to);
     }
 
 private:
@@ -175,69 +175,45 @@ private:
     double m_Inverse[3];
     double m_SlackCells[3];
     std::vector<Math::BoundingBox> m_Boxes;
+    // The cells' lower and upper corners along each axis, by cell index there.
+    std::vector<float> m_Low[3];
+    std::vector<float> m_High[3];
 };
 
+// The cells an item's extent may meet, axis by axis, and whether one cell holds it clear.
 struct CellRange {
     int first[3];
     int last[3];
+    bool clear = true;
 
-    explicit CellRange(const Grid& grid)
-        : first{grid.Count(0), grid.Count(1), grid.Count(2)}
-        , last{-1, -1, -1}
+    CellRange(const Grid& grid, const Extent& extent)
     {
-    }
-
-    void Add(const Grid& grid, const Math::Point& p)
-    {
-        grid.Widen(0, p.x, first[0], last[0]);
-        grid.Widen(1, p.y, first[1], last[1]);
-        grid.Widen(2, p.z, first[2], last[2]);
-    }
-
-    // The cells of a triangle's corners: widening is monotonic in the coordinate, so along
-    // each axis the lowest and the highest coordinate give the range the three would give
-    // (all of it when one is not a number).
-    void Add(const Grid& grid, const Math::Point& p0, const Math::Point& p1, const Math::Point& p2)
-    {
-        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
         for (int axis = 0; axis < 3; ++axis) {
-            const float* c = coordinates[axis];
-            if (std::isnan(c[0]) || std::isnan(c[1]) || std::isnan(c[2])) {
-                first[axis] = 0;
-                last[axis] = grid.Count(axis) - 1;
-                continue;
-            }
-            const auto [low, high] = std::minmax({c[0], c[1], c[2]});
-            grid.Widen(axis, low, first[axis], last[axis]);
-            grid.Widen(axis, high, first[axis], last[axis]);
+            clear = grid.Span(axis, extent.low[axis], extent.high[axis], extent.notANumber[axis], first[axis], last[axis])
+                && clear;
         }
     }
 };
 
-// Items handed to cells by a run of consecutive parent items, in the order they were handed,
-// and the run's items that stay with the parent box.
+// Items handed to cells by a run of consecutive parent items, cell by cell in the order they
+// were handed, and the run's items that stay with the parent box.
 struct HandedItems {
-    std::vector<uint32_t> cells;
-    std::vector<int32_t> items;
+    std::vector<std::vector<int32_t>> cells;
     std::vector<int32_t> kept;
     // Room for the run's face tests: one entry per cell index along each axis, x's first.
     std::vector<unsigned> axisBits;
 
-    void Add(uint32_t cell, int32_t item)
-    {
-        cells.push_back(cell);
-        items.push_back(item);
-    }
+    void Add(uint32_t cell, int32_t item) { cells[cell].push_back(item); }
 };
 
 // Parent lists at least this long are handed down as runs on parallel threads (a large mesh's
 // first split); shorter ones are not worth the threads.
 constexpr size_t MinimumItemsPerRun = 50000;
 
-// Hands every item of the list down with handDown(item, run): the list cut into consecutive
-// runs, side by side when it is long. The runs in list order.
+// Hands every item of the list down to the grid's cells with handDown(item, run): the list cut
+// into consecutive runs, side by side when it is long. The runs in list order.
 template <typename HandDown>
-std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const HandDown& handDown)
+std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, size_t cellCount, const HandDown& handDown)
 {
     const size_t runs = items.size() < 2 * MinimumItemsPerRun
         ? 1
@@ -247,9 +223,7 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const
         for (size_t run = from; run < to; ++run) {
             const size_t begin = items.size() * run / runs;
             const size_t end = items.size() * (run + 1) / runs;
-            // Most items go to one cell.
-            handed[run].cells.reserve(end - begin);
-            handed[run].items.reserve(end - begin);
+            handed[run].cells.resize(cellCount);
             for (size_t i = begin; i < end; ++i)
                 handDown(items[i], handed[run]);
         }
@@ -257,34 +231,29 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const
     return handed;
 }
 
-// The items of the runs arranged by cell (a stable counting sort over the runs in order), so
-// that each child's list keeps the parent's order, as one run over the whole list gives them.
-class CellItems
+// True when no run handed anything to the cell.
+bool IsCellEmpty(const std::vector<HandedItems>& runs, size_t cell)
 {
-public:
-    CellItems(const std::vector<HandedItems>& runs, size_t cellCount)
-    {
-        start.assign(cellCount + 1, 0);
-        size_t total = 0;
-        for (const HandedItems& run : runs) {
-            for (uint32_t cell : run.cells)
-                ++start[cell + 1];
-            total += run.items.size();
-        }
-        for (size_t c = 0; c < cellCount; ++c)
-            start[c + 1] += start[c];
-        grouped.resize(total);
-        std::vector<size_t> next(start.begin(), start.end() - 1);
-        for (const HandedItems& run : runs) {
-            for (size_t k = 0; k < run.items.size(); ++k)
-                grouped[next[run.cells[k]]++] = run.items[k];
-        }
-    }
+    return std::all_of(runs.begin(), runs.end(), [cell](const HandedItems& run) { return run.cells[cell].empty(); });
+}
 
-    // The items of cell c are grouped[start[c]] .. grouped[start[c + 1] − 1].
-    std::vector<size_t> start;
-    std::vector<int32_t> grouped;
-};
+// The items the runs handed to the cell, runs in order, so that a child's list keeps the
+// parent's order, as one run over the whole list gives it. Taken out of the runs.
+std::vector<int32_t> TakeCellItems(std::vector<HandedItems>& runs, size_t cell)
+{
+    if (runs.size() == 1)
+        return std::move(runs.front().cells[cell]);
+    size_t total = 0;
+    for (const HandedItems& run : runs)
+        total += run.cells[cell].size();
+    std::vector<int32_t> items;
+    items.reserve(total);
+    for (HandedItems& run : runs) {
+        items.insert(items.end(), run.cells[cell].begin(), run.cells[cell].end());
+        std::vector<int32_t>().swap(run.cells[cell]);
+    }
+    return items;
+}
 
 // The items that stayed with the parent, runs in order.
 std::vector<int32_t> KeptItems(const std::vector<HandedItems>& runs)
@@ -312,18 +281,17 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
                           const Vertex* vertices, const Face* faces, int minCells, int maxCells)
 {
     const Grid grid(gridMin, gridSize, cellSize, minCells, maxCells);
+    const size_t cellCount = grid.CellCount();
 
     std::vector<int32_t> parentVertices;
     parentVertices.swap(box.vertices);
-    const std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, [&](int32_t vertex, HandedItems& run) {
+    std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, cellCount, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
-        uint32_t clear = 0;
-        if (grid.CellHoldingClear(&p, 1, clear)) {
-            run.Add(clear, vertex);
+        const CellRange range(grid, Extent(&p, 1));
+        if (range.clear) {
+            run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), vertex);
             return;
         }
-        CellRange range(grid);
-        range.Add(grid, p);
         for (int i = range.first[0]; i <= range.last[0]; ++i) {
             for (int j = range.first[1]; j <= range.last[1]; ++j) {
                 for (int k = range.first[2]; k <= range.last[2]; ++k) {
@@ -340,20 +308,18 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     std::vector<int32_t> parentFaces;
     parentFaces.swap(box.faces);
-    const std::vector<HandedItems> faceRuns = HandDownInRuns(parentFaces, [&](int32_t faceIndex, HandedItems& run) {
+    std::vector<HandedItems> faceRuns = HandDownInRuns(parentFaces, cellCount, [&](int32_t faceIndex, HandedItems& run) {
         const Face& face = faces[faceIndex];
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
         const Math::Point& p2 = vertices[face.corners[2]].position;
         // Most faces lie inside one cell, which the cell-by-cell tests below would find alone.
         const Math::Point corners[3] = {p0, p1, p2};
-        uint32_t clear = 0;
-        if (grid.CellHoldingClear(corners, 3, clear)) {
-            run.Add(clear, faceIndex);
+        const CellRange range(grid, Extent(corners, 3));
+        if (range.clear) {
+            run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), faceIndex);
             return;
         }
-        CellRange range(grid);
-        range.Add(grid, p0, p1, p2);
         // The cells' Contains and MayIntersectTriangle hold axis by axis, so they are taken once
         // per axis and cell index and joined per cell.
         const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
@@ -382,20 +348,13 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     // One child per cell that received anything, in cell order; cells that received nothing
     // are the children dropped at once, which take no tag.
-    const size_t cellCount = grid.CellCount();
-    const CellItems vertexCells(vertexRuns, cellCount);
-    const CellItems faceCells(faceRuns, cellCount);
     int tag = firstTag;
     for (size_t cell = 0; cell < cellCount; ++cell) {
-        const size_t vertexBegin = vertexCells.start[cell], vertexEnd = vertexCells.start[cell + 1];
-        const size_t faceBegin = faceCells.start[cell], faceEnd = faceCells.start[cell + 1];
-        if (vertexBegin == vertexEnd && faceBegin == faceEnd)
+        if (IsCellEmpty(vertexRuns, cell) && IsCellEmpty(faceRuns, cell))
             continue;
         Math::BoundingBox child = grid.CellBoxOfId(static_cast<uint32_t>(cell), tag++);
-        child.vertices.assign(vertexCells.grouped.begin() + static_cast<std::ptrdiff_t>(vertexBegin),
-                              vertexCells.grouped.begin() + static_cast<std::ptrdiff_t>(vertexEnd));
-        child.faces.assign(faceCells.grouped.begin() + static_cast<std::ptrdiff_t>(faceBegin),
-                           faceCells.grouped.begin() + static_cast<std::ptrdiff_t>(faceEnd));
+        child.vertices = TakeCellItems(vertexRuns, cell);
+        child.faces = TakeCellItems(faceRuns, cell);
         box.children.push_back(std::move(child));
     }
     return tag;
