@@ -169,85 +169,87 @@ void GeometryObject::Smooth(int iterations)
     // parallel threads; each slab walks, in face order, the chunks of faces that use one of its
     // vertices (each chunk notes the lowest and highest vertex it uses) and adds each face's sum
     // to the corners that are its own, so no two slabs write the same vertex. A pass's sums go
-    // into one of two fields of the vertices, the next pass reads them (each scaled by its
-    // vertex's weight, one third of its corner count's inverse, which is where the vertex has
-    // moved) and adds into the other, so a pass reads only what the pass before made and no pass
-    // has to move the vertices; the first pass reads the positions and adds into the normals
-    // (made anew at the end by CalculateNormals), and the last moves the vertices. A vertex no face uses is never
-    // read nor added to and keeps its place. Fresh memory costs more than the walks over the
-    // faces: no table of the faces around each vertex is made, only their weights.
+    // into one of two arrays of points side by side, which hold only what the passes read and
+    // write, so that a pass moves a third of the bytes of the vertices; once a slab's walk is
+    // done it scales its own sums by their vertices' weights (one third of the inverse of the
+    // vertex's corner count), which puts there where each vertex has moved, and the next pass
+    // reads them from that array and adds into the other. The first pass reads the positions,
+    // and the last array written is moved into them. A vertex no face uses is never read nor
+    // added to and keeps its place. No table of the faces around each vertex is made, only
+    // their weights.
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     const auto weight = Utils::NewLargeArray<float>(n);
+    const auto first = Utils::NewLargeArray<Math::Point>(n);
+    const auto second = Utils::NewLargeArray<Math::Point>(n);
     const FaceChunks chunks(m_Faces.get(), faceCount, n);
-    if (!weight || !chunks.IsValid()) {
+    if (!weight || !first || !second || !chunks.IsValid()) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     Vertex* vertices = m_Vertices.get();
-    // Adds sum to the field of the face's corners in corners.
-    const auto addToCorners = [vertices](Math::Point Vertex::*field, const Face& face, unsigned corners,
-                                         const Math::Point& sum) {
+    // Adds the sum of the points of the face's corners to the sums of its corners in corners.
+    const auto addFaceSum = [](const auto& point, Math::Point* sums, const Face& face, unsigned corners) {
+        const Math::Point& p0 = point(face.corners[0]);
+        const Math::Point& p1 = point(face.corners[1]);
+        const Math::Point& p2 = point(face.corners[2]);
+        const Math::Point sum(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
         for (int j = 0; j < 3; ++j)
             if ((corners >> j) & 1u) {
-                Math::Point& total = vertices[face.corners[j]].*field;
+                Math::Point& total = sums[face.corners[j]];
                 total.x += sum.x;
                 total.y += sum.y;
                 total.z += sum.z;
             }
     };
-    // Where vertex v has moved to after the pass whose sums are in field.
-    const auto moved = [&](Math::Point Vertex::*field, int v) {
-        const Math::Point& sum = vertices[v].*field;
-        const float factor = weight[static_cast<size_t>(v)];
-        return Math::Point(sum.x * factor, sum.y * factor, sum.z * factor);
+    // Scales the sums of the slab's vertices from .. to - 1 by their weights.
+    const auto scale = [&](Math::Point* sums, size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v) {
+            const float factor = weight[v];
+            if (factor != 0.0f)
+                sums[v] = Math::Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
+        }
     };
-    const auto faceSum = [](const Math::Point& p0, const Math::Point& p1, const Math::Point& p2) {
-        return Math::Point(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
-    };
-    Math::Point Vertex::*sums = &Vertex::normal;
+    Math::Point* sums = first.get();
     if (iterations > 0) {
         // The first walk reads the positions and counts the corners of each vertex; a slab
-        // clears its own vertices first, which no other slab writes.
+        // clears its own vertices first, which no other slab writes, and has their counts
+        // complete at the end of its walk.
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v) {
                 weight[v] = 0.0f;
-                vertices[v].normal = Math::Point();
+                sums[v] = Math::Point();
             }
+            const auto position = [vertices](int v) -> const Math::Point& { return vertices[v].position; };
             chunks.ForEachFace(from, to, [&](const Face& face, unsigned corners) {
-                const Math::Point sum = faceSum(vertices[face.corners[0]].position, vertices[face.corners[1]].position,
-                                                vertices[face.corners[2]].position);
-                addToCorners(&Vertex::normal, face, corners, sum);
+                addFaceSum(position, sums, face, corners);
                 for (int j = 0; j < 3; ++j)
                     if ((corners >> j) & 1u)
                         weight[static_cast<size_t>(face.corners[j])] += 1.0f;
             });
-        });
-        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v)
                 if (weight[v] != 0.0f)
                     weight[v] = static_cast<float>(1.0 / (3.0 * weight[v]));
+            scale(sums, from, to);
         });
     }
     for (int iteration = 1; iteration < iterations; ++iteration) {
-        Math::Point Vertex::*const read = sums;
-        sums = sums == &Vertex::normal ? &Vertex::position : &Vertex::normal;
+        const Math::Point* const read = sums;
+        sums = sums == first.get() ? second.get() : first.get();
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v)
-                if (weight[v] != 0.0f)
-                    vertices[v].*sums = Math::Point();
-            chunks.ForEachFace(from, to, [&](const Face& face, unsigned corners) {
-                addToCorners(sums, face, corners,
-                             faceSum(moved(read, face.corners[0]), moved(read, face.corners[1]),
-                                     moved(read, face.corners[2])));
-            });
+                sums[v] = Math::Point();
+            const auto point = [read](int v) -> const Math::Point& { return read[v]; };
+            chunks.ForEachFace(from, to,
+                               [&](const Face& face, unsigned corners) { addFaceSum(point, sums, face, corners); });
+            scale(sums, from, to);
         });
     }
     if (iterations > 0)
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v)
                 if (weight[v] != 0.0f)
-                    vertices[v].position = moved(sums, static_cast<int>(v));
+                    vertices[v].position = sums[v];
         });
     CalculateNormals();
     MeshEdited();
