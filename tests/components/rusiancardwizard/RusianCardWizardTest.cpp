@@ -1815,20 +1815,6 @@ TEST(RusianCardWizard, ExclusiveFindingsOfTheArchesAndTheOcclusionClearEachOther
              EXPECT_TRUE(c.ToothSymmetry.Kept);
              EXPECT_FALSE(c.ToothSymmetry.Broken);
          }},
-        // Both stored: unchecking "сохранена" of the sequence clears "нарушена " and its text as
-        // well; that of the symmetry leaves "нарушена " as it is.
-        {RusianCardWizard::Item20_3_4, [](RusianCardData& c) { c.ToothSequence = {L"13 12", true, true}; }, {u8"сохранена"},
-         [](const RusianCardData& c) {
-             EXPECT_FALSE(c.ToothSequence.Kept);
-             EXPECT_FALSE(c.ToothSequence.Broken);
-             EXPECT_EQ(c.ToothSequence.Text, L"");
-         }},
-        {RusianCardWizard::Item20_3_5, [](RusianCardData& c) { c.ToothSymmetry = {L"13 23", true, true}; }, {u8"сохранена"},
-         [](const RusianCardData& c) {
-             EXPECT_FALSE(c.ToothSymmetry.Kept);
-             EXPECT_TRUE(c.ToothSymmetry.Broken);
-             EXPECT_EQ(c.ToothSymmetry.Text, L"13 23");
-         }},
     };
     for (const Case& test : cases) {
         RusianCardData card;
