@@ -1401,9 +1401,9 @@ TEST_F(GLWidgetPaintTest, XRayPicturesFaceTheirViewsWhileTheirTabsShowThem)
         // The 512-pixel picture spans 128 mm, more than the whole view.
         EXPECT_GT(CountColour(Frame(c.name), shown), ViewSize * ViewSize / 2);
         // Three picked points show the wafer plane (with its small red arrows) instead.
-        parameters.pickedPoints = {Point(), Point(1.0f, 0.0f, 0.0f), Point(0.0f, 1.0f, 0.0f)};
+        parameters.planePoints = {Point(), Point(1.0f, 0.0f, 0.0f), Point(0.0f, 1.0f, 0.0f)};
         EXPECT_LT(CountColour(Frame("picture-while-three-points-are-picked"), shown), ViewSize * ViewSize / 100);
-        parameters.pickedPoints.clear();
+        parameters.planePoints.clear();
         scene->SetCephalometryTabActive(false);
         scene->SetArticulatorTabActive(false);
         parameters.currentImageIndex = parameters.currentFrontXRayImageIndex = -1;

@@ -84,7 +84,7 @@ TEST_F(GeometryManipulatorDrags, RefusedDragsChangeAndRecordNothing)
     const std::vector<Case> cases = {
         {"start on empty space", [](Geometry::Geometry&, Geometry::GeometryObject&) {}},
         {"three picked points",
-         [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.GetParameters().pickedPoints.resize(3); }},
+         [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.GetParameters().planePoints.resize(3); }},
         {"movements disabled", [](Geometry::Geometry& s, Geometry::GeometryObject&) { s.SetMovementsEnabled(false); }},
         {"movements lock closed",
          [](Geometry::Geometry& s, Geometry::GeometryObject&) {

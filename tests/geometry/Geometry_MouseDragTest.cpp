@@ -212,6 +212,57 @@ TEST_F(GeometryMouseDrag, PlanePointStepsAlongTheGrabbedArm)
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
+// Lifting one of the three wafer plane points tilts the plane: the four outline corners move onto
+// the new plane, a 2 x 2 square around the points' centroid (the plane passes far above the jaw
+// meshes, so no vertex widens it), and the undo puts back the old corners with the point.
+TEST_F(GeometryMouseDrag, DraggedPlanePointTakesTheOutlineCornersOntoTheTiltedPlane)
+{
+    Parameters().planePoints = {Point(0, 0, 200), Point(10, 10, 200), Point(-10, 10, 200)};
+    scene->CalculateWaferPlaneOutline();
+    ASSERT_EQ(Parameters().planePoints.size(), 7u);
+    const std::vector<Point> before = Parameters().planePoints;
+
+    // Seen from the side, the z arm of the first point stands in the view plane.
+    Matrix view = TurnedView(0);
+    view.RotateX(90.0f);
+    const auto cursor = [&view](const Point& world) {
+        const Point p = world.Transform(view);
+        return Point(p.x, p.y, 0.0f);
+    };
+    const Point press = cursor(Point(0, 0, 210));
+    ASSERT_TRUE(scene->PickDragHandle(press.x, press.y, view, ViewWidth, ViewHeight, false));
+    ASSERT_EQ(scene->GetDragKind(), 1);
+    ASSERT_EQ(scene->GetDragIndex(), 0);
+    ASSERT_EQ(scene->GetDragPart(), 4);
+    Drag(view, {press, cursor(Point(0, 0, 211.5f)), cursor(Point(0, 0, 213))});
+
+    const std::vector<Point>& points = Parameters().planePoints;
+    ASSERT_EQ(points.size(), 7u);
+    ExpectPointNear(points[0], Point(0, 0, 203), 1e-3f);
+    // The tilted plane, in double, from the three points.
+    const double u[3] = {points[1].x - points[0].x, points[1].y - points[0].y, points[1].z - points[0].z};
+    const double v[3] = {points[2].x - points[0].x, points[2].y - points[0].y, points[2].z - points[0].z};
+    double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    for (double& c : n)
+        c /= length;
+    ASSERT_GT(std::fabs(n[1]), 0.1) << "the plane did not tilt";
+    const double centroid[3] = {(points[0].x + points[1].x + points[2].x) / 3.0,
+                                (points[0].y + points[1].y + points[2].y) / 3.0,
+                                (points[0].z + points[1].z + points[2].z) / 3.0};
+    for (size_t i = 3; i < 7; ++i) {
+        const double d[3] = {points[i].x - centroid[0], points[i].y - centroid[1], points[i].z - centroid[2]};
+        EXPECT_NEAR(d[0] * n[0] + d[1] * n[1] + d[2] * n[2], 0.0, 1e-4) << "corner " << i;
+        EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), std::sqrt(2.0), 1e-4) << "corner " << i;
+    }
+
+    HistoryManager::GetInstance()->Undo();
+    ASSERT_EQ(Parameters().planePoints.size(), 7u);
+    for (size_t i = 0; i < 7; ++i)
+        ExpectPointNear(Parameters().planePoints[i], before[i], 0.0f);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
 TEST_F(GeometryMouseDrag, CondyleDragShowsItsDistanceUntilRelease)
 {
     scene->SetArticulatorTabActive(true);

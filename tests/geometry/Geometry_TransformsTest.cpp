@@ -86,7 +86,7 @@ TEST_F(GeometryTransforms, RefusalsMoveNothingAndRecordNothing)
     };
     const Refusal refusals[] = {
         {"locked", [](Geometry::Geometry&, Geometry::GeometryObject* o) { o->GetParameters()->locked = true; }},
-        {"three picked points", [](Geometry::Geometry& g, Geometry::GeometryObject*) { g.GetParameters().pickedPoints.resize(3); }},
+        {"three picked points", [](Geometry::Geometry& g, Geometry::GeometryObject*) { g.GetParameters().planePoints.resize(3); }},
         {"movements disabled", [](Geometry::Geometry& g, Geometry::GeometryObject*) { g.SetMovementsEnabled(false); }},
     };
     for (const Refusal& refusal : refusals) {
@@ -95,7 +95,7 @@ TEST_F(GeometryTransforms, RefusalsMoveNothingAndRecordNothing)
         ExpectMatrixNear(extra->GetParameters()->objectMatrix, before);
         EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << refusal.label;
         extra->GetParameters()->locked = false;
-        scene->GetParameters().pickedPoints.clear();
+        scene->GetParameters().planePoints.clear();
         scene->SetMovementsEnabled(true);
     }
 }

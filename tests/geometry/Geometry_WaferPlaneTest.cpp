@@ -2,10 +2,16 @@
 
 #include "tests/geometry/SceneFixture.h"
 
+#include "tovo/geometry/GeometryObjectTypes.h"
 #include "tovo/math/Plane.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using Tovo::Math::Point;
@@ -80,6 +86,70 @@ TEST_F(WaferPlane, EstimatesPointsBetweenTheJawsAndOutlinesThem)
     // Recomputing drops the old corners first.
     scene.CalculateWaferPlaneOutline();
     EXPECT_EQ(PlanePoints().size(), 7u);
+}
+
+// An arch of n vertices: vertex i at t = -1 + 2 (i / (n - 1))^power on x = half t,
+// y = depth (t^2 - 1), z = height + amplitude sin(wave i); a power other than 1 crowds the vertices
+// towards one end, so that block means and vertex means differ.
+struct ArchCloud {
+    int id;
+    int count;
+    double half, depth, height, power, wave, amplitude;
+};
+
+void MakeArch(Tovo::Geometry::GeometryObject* object, const ArchCloud& arch)
+{
+    object->CreateVertices(static_cast<unsigned>(arch.count));
+    for (int i = 0; i < arch.count; ++i) {
+        const double t = -1.0 + 2.0 * std::pow(i / (arch.count - 1.0), arch.power);
+        object->GetVertices()[i].position =
+            Point(static_cast<float>(arch.half * t), static_cast<float>(arch.depth * (t * t - 1.0)),
+                  static_cast<float>(arch.height + arch.amplitude * std::sin(arch.wave * i)));
+    }
+}
+
+// Arches of uneven density in both jaws, an object of neither jaw at the last id that takes part
+// (it counts with the lower jaw) and a wide one just past it (it never counts): the three
+// estimated points and the four corners are those of the numpy reference, which takes the block
+// means, the three regions and the slab of each jaw's height from the definition.
+TEST_F(WaferPlane, EstimateAndOutlineOfUnevenArchesAsNumpyComputesThem)
+{
+    const int firstOutside = Tovo::Geometry::GeometryObjectTypes::GetAdditionalObjectBaseId() + 1;
+    const ArchCloud arches[] = {
+        {Tovo::Test::MaxillaModelId, 2300, 25, 22, 3, 1.3, 0.7, 1.5},
+        {Tovo::Test::MandibleModelId, 1700, 23, 20, -3, 0.8, 1.1, 1.5},
+        {firstOutside - 1, 300, 5, 3, -1, 1.0, 0.3, 0.5},
+        {firstOutside, 500, 60, 0, 0, 1.0, 0.2, 0.1},
+    };
+    QStringList arguments{Tovo::Test::SourceDir() + QStringLiteral("/tests/geometry/wafer_plane_reference.py")};
+    arguments << QString::number(scene.GetParameters().waferMaxillaHeight, 'g', 9)
+              << QString::number(scene.GetParameters().waferMandibleHeight, 'g', 9);
+    for (const ArchCloud& arch : arches) {
+        MakeArch(scene.AddGeometryObject(arch.id, L"Arch"), arch);
+        if (arch.id >= firstOutside)
+            continue;
+        for (double v : {static_cast<double>(arch.count), arch.half, arch.depth, arch.height, arch.power, arch.wave,
+                         arch.amplitude})
+            arguments << QString::number(v, 'g', 17);
+        arguments << (arch.id == Tovo::Test::MaxillaModelId ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    scene.OrderObjects();
+    QByteArray out;
+    ASSERT_EQ(Tovo::Test::RunProgram(Tovo::Test::SystemPython(), arguments, &out), 0);
+    const QList<QByteArray> fields = out.trimmed().split(' ');
+    ASSERT_EQ(fields.size(), 21);
+
+    scene.CalculateWaferPlanePoints();
+    ASSERT_EQ(PlanePoints().size(), 3u);
+    scene.CalculateWaferPlaneOutline();
+    ASSERT_EQ(PlanePoints().size(), 7u);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        Tovo::Test::ExpectPointNear(PlanePoints()[i],
+                                    Point(fields[3 * i].toFloat(), fields[3 * i + 1].toFloat(),
+                                          fields[3 * i + 2].toFloat()),
+                                    2e-3f);
+    }
 }
 
 TEST_F(WaferPlane, OneJawAloneGivesNoPoints)

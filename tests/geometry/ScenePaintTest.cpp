@@ -179,11 +179,11 @@ TEST_F(ScenePaint, EveryPassDrawsAndLeavesTheStateItFound)
          }},
         {"axis gizmo", [] {}, [&] { scene->PaintAxesGizmo(0, 0, 0, 50, 3, 8); }},
         {"objects", [] {}, [&] { scene->PaintObjects(0, 0xFFFFFFFEu); }},
-        {"wafer planes", [&] { parameters.pickedPoints = {Point(-40, 0, 0), Point(40, 0, 0), Point(0, 40, 0)}; },
+        {"wafer planes", [&] { parameters.planePoints = {Point(-40, 0, 0), Point(40, 0, 0), Point(0, 40, 0)}; },
          [&] { scene->PaintWaferPlanes(); }},
         {"drill-guide region",
          [&] {
-             parameters.pickedPoints.clear();
+             parameters.planePoints.clear();
              parameters.drillGuideRegion.points = {Point(-40, -40, 0), Point(40, -40, 0), Point(0, 40, 0),
                                                    Point(-20, -20, 0), Point(20, -20, 0), Point(20, 20, 0),
                                                    Point(-20, 20, 0)};
@@ -270,7 +270,7 @@ TEST_F(ScenePaint, HiddenOrUnshownItemsDrawNothing)
          }},
         {"wafer planes with two points",
          [&] {
-             parameters.pickedPoints = {Point(0, 0, 0), Point(10, 0, 0)};
+             parameters.planePoints = {Point(0, 0, 0), Point(10, 0, 0)};
              scene->PaintWaferPlanes();
          }},
         {"articulator outside its tab", [&] { scene->PaintArticulator(); }},

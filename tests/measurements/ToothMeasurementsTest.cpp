@@ -215,9 +215,9 @@ TEST_F(ToothMeasurementsTest, StartingAKindTurnsTheCameraToItsToothAndJaw)
 
 TEST_F(ToothMeasurementsTest, EachFocusChangeWithoutASetIsAnUndoStep)
 {
-    scene->GetParameters().pickedPoints = {Point(1, 2, 3)};
+    scene->GetParameters().planePoints = {Point(1, 2, 3)};
     scene->StartToothMeasurement(5, nullptr);
-    EXPECT_TRUE(scene->GetParameters().pickedPoints.empty());
+    EXPECT_TRUE(scene->GetParameters().planePoints.empty());
     scene->StartToothMeasurement(20, nullptr);
     EXPECT_EQ(scene->GetParameters().toothMeasurementKind, 20);
     Manager().Undo();
@@ -225,7 +225,7 @@ TEST_F(ToothMeasurementsTest, EachFocusChangeWithoutASetIsAnUndoStep)
     EXPECT_EQ(scene->GetParameters().pickMode, 16);
     Manager().Undo();
     EXPECT_EQ(scene->GetParameters().pickMode, 0);
-    EXPECT_EQ(scene->GetParameters().pickedPoints.size(), 1u);
+    EXPECT_EQ(scene->GetParameters().planePoints.size(), 1u);
     EXPECT_FALSE(Manager().CanUndo());
 }
 

@@ -47,8 +47,6 @@ struct GeometryParameters {
 
     float waferMaxillaHeight = 4.0f;
     float waferMandibleHeight = 4.0f;
-    /// Points picked for planes and view orientation (at most three are used).
-    std::vector<Math::Point> pickedPoints;
     DrillGuideRegion drillGuideRegion;
     VirtualSetup virtualSetup;
     /// Cutting polyline picked on the models and the direction of the cutting shape.

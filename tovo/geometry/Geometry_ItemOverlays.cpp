@@ -162,7 +162,7 @@ void Geometry::PaintManipulator(bool rotateMode, bool waxUpOnly)
 {
     if (m_BracketsTabShown || m_ArchesTabShown || !(m_ImplantsTabShown || m_ObjectsTabShown || IsSetupToolOn()))
         return;
-    if (m_Parameters.pickedPoints.size() >= 3 || !m_MovementsEnabled || IsObjectMovementsLocked())
+    if (m_Parameters.planePoints.size() >= 3 || !m_MovementsEnabled || IsObjectMovementsLocked())
         return;
     const ArticulatorTransform transform(this, ArticulatorTransform::ArticulatorFlag |
                                                    ArticulatorTransform::RegistrationFlag);

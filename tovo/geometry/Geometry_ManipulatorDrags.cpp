@@ -27,7 +27,7 @@ constexpr std::size_t MaxPendingDragPoints = 2;
 // ----------------------------------------------------------------------------------------------
 bool Geometry::IsDragAllowed()
 {
-    if (m_Parameters.pickedPoints.size() > MaxPendingDragPoints || !m_MovementsEnabled || IsObjectMovementsLocked())
+    if (m_Parameters.planePoints.size() > MaxPendingDragPoints || !m_MovementsEnabled || IsObjectMovementsLocked())
         return false;
     const GeometryObject* object = GetCurrentGeometryObject();
     return !(object && object->IsUserCreated());

@@ -101,6 +101,8 @@ void Geometry::MouseDrag(const Math::Matrix& view, const Math::Point& previous, 
         if (first)
             RecordParameters(nullptr, nullptr);
         stepWorldPoint(m_Parameters.planePoints[m_Drag.index]);
+        // The outline corners lie on the plane of the three points: they follow it.
+        CalculateWaferPlaneOutline();
         break;
     case 2: {
         Math::Point* points[3] = {&m_Parameters.rightCondylePoint, &m_Parameters.leftCondylePoint,

@@ -166,7 +166,6 @@ void AppendPickedGuide2D(Geometry& scene, Measurements::GuideLine2D* guide)
 void Geometry::ClearPicks()
 {
     m_Parameters.planePoints.clear();
-    m_Parameters.pickedPoints.clear();
     m_Parameters.cutPolylinePoints.clear();
     m_Parameters.orientationPoints.clear();
     m_Parameters.drillGuideRegion.Clear();

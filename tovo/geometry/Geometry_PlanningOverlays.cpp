@@ -262,7 +262,7 @@ void Geometry::PaintRegistrationVolumePoints()
 
 void Geometry::PaintWaferPlanes()
 {
-    const std::vector<Point>& picked = m_Parameters.pickedPoints;
+    const std::vector<Point>& picked = m_Parameters.planePoints;
     if (picked.size() < 3)
         return;
     const OpenGL::GLExtensions& table = OpenGL::GLExtensions::Instance();
@@ -536,7 +536,7 @@ void Geometry::PaintArticulator()
 
 void Geometry::PaintXRayPictures()
 {
-    if ((!m_ArticulatorActive && !m_CephalometryTabActive) || m_Parameters.pickedPoints.size() >= 3 ||
+    if ((!m_ArticulatorActive && !m_CephalometryTabActive) || m_Parameters.planePoints.size() >= 3 ||
         m_InternalImages.empty())
         return;
     // The lateral picture is drawn flat (its corners give the second picture's normal), the front

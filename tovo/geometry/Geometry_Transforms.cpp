@@ -67,7 +67,7 @@ Math::Matrix Geometry::GetSceneLocalMatrix(const Math::Matrix& world) const
 // ----------------------------------------------------------------------------------------------
 bool Geometry::IsTransformAllowed(Moveable* item) const
 {
-    return item && !item->IsLocked() && m_Parameters.pickedPoints.size() <= MaxPendingPickedPoints &&
+    return item && !item->IsLocked() && m_Parameters.planePoints.size() <= MaxPendingPickedPoints &&
            m_MovementsEnabled;
 }
 

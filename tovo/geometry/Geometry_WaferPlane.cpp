@@ -6,9 +6,6 @@
 
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/history/HistoryManager.h"
-#include "tovo/history/HistorySet.h"
-#include "tovo/history/geometry/HistoryCommandGeometry.h"
 #include "tovo/math/Plane.h"
 
 #include <cfloat>
@@ -209,10 +206,7 @@ void Geometry::ClearWaferPlanePoints()
 {
     if (m_Parameters.planePoints.size() < 3)
         return;
-    auto* set = new History::HistorySet();
-    set->AddCommand(new History::Geometry::HistoryCommandGeometry(
-        set, History::Geometry::HistoryCommandGeometry::ParametersChanged, this, &m_Parameters));
-    History::HistoryManager::GetInstance()->PushSet(set);
+    RecordParameters(nullptr, nullptr);
     m_Parameters.planePoints.clear();
     UpdateDrawing();
     UpdateState();
