@@ -463,11 +463,12 @@ TEST_F(MeshDraw, WaferSlabOcclusalAndHalfSectionsCutTheJawsWhileTheyDrawAndAreSw
     const Case cases[] = {
         {"no section", [] {}, {{-5, 8, true}, {-5, -8, true}, {5, 8, true}, {5, -8, true}, {0, 8, true}}},
         // The wafer plane z = 0 facing +z, towards the maxilla: the maxilla shows up to 4 mm
-        // above it, the mandible down to 2 mm below; nothing but the jaws is drawn.
+        // above it, the mandible down to 2 mm below; of the meshes only the jaws are drawn (the
+        // plane and its handles are drawn too: at the origin, and their axes run up and along x).
         {"wafer slab",
          [&] { parameters.planePoints = {Point(0, 0, 0), Point(0, 1, 0), Point(1, 0, 0)}; },
          {{-5, 3, true}, {-5, 5, false}, {-5, -8, true}, {5, -1, true}, {5, -3, false}, {5, 8, true},
-          {0, 0, false}}},
+          {0, -8, false}}},
         // The occlusal band keeps the middle 40 % of the scene's height, z from -4 to 4: the
         // mandible is cut below it, everything else above it.
         {"occlusal section",
