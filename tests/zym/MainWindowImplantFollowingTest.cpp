@@ -296,24 +296,9 @@ TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragA
     const Tovo::Layers::SectionParameters saved = MainSection();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("following.t3s"));
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Save study as")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(path) && !Study().IsModified(); }, 20000));
-    }
+    ASSERT_NO_FATAL_FAILURE(Tovo::Test::SaveStudyAs(window, path));
     const QImage before = Tovo::Test::SettledOnScreen(layout->GetCoronalView());
-    {
-        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
-        window.GetAction("Close study")->trigger();
-        ASSERT_EQ(window.GetStudy(), nullptr);
-    }
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {path});
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Open study")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
-    }
+    ASSERT_NO_FATAL_FAILURE(Tovo::Test::CloseAndOpenStudy(window, path));
     ASSERT_EQ(window.CurrentView(), layout);
     // Turned as saved, through the current implant's body.
     ExpectSameTurn(MainSection(), saved);
@@ -394,23 +379,8 @@ TEST_F(MainWindowImplantFollowing, TheSlicesDrawTheImplantAgainAfterTheStudyIsSa
         expectTheCutOnEverySlice(QStringLiteral("%1-saved").arg(pass.name));
 
         const QString path = dir.filePath(QStringLiteral("%1.t3s").arg(pass.name));
-        {
-            Tovo::Test::FileDialogAnswerer files(window, {path});
-            Tovo::Test::BoxAnswerer boxes;
-            window.GetAction("Save study as")->trigger();
-            ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(path) && !Study().IsModified(); }, 20000));
-        }
-        {
-            Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
-            window.GetAction("Close study")->trigger();
-            ASSERT_EQ(window.GetStudy(), nullptr);
-        }
-        {
-            Tovo::Test::FileDialogAnswerer files(window, {path});
-            Tovo::Test::BoxAnswerer boxes;
-            window.GetAction("Open study")->trigger();
-            ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
-        }
+        ASSERT_NO_FATAL_FAILURE(Tovo::Test::SaveStudyAs(window, path));
+        ASSERT_NO_FATAL_FAILURE(Tovo::Test::CloseAndOpenStudy(window, path));
         ASSERT_EQ(window.CurrentView(), layout);
         ASSERT_TRUE(pass.front->isVisible());
         ASSERT_FALSE(pass.closed->isVisible());

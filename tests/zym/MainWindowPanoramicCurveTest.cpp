@@ -425,23 +425,8 @@ TEST_F(MainWindowPanoramicCurve, AStudyWithACurveAndAnImplantOnNoToothOpensWithT
     ASSERT_GT(ToothIconPixels(before), 100) << "the tooth icons are not drawn to begin with";
 
     const QString saved = scratch.filePath(QStringLiteral("curve-and-implant.t3s"));
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {saved});
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Save study as")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return QFileInfo::exists(saved) && !window.GetStudy()->IsModified(); }, 20000));
-    }
-    {
-        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
-        window.GetAction("Close study")->trigger();
-        ASSERT_EQ(window.GetStudy(), nullptr);
-    }
-    {
-        Tovo::Test::FileDialogAnswerer files(window, {saved});
-        Tovo::Test::BoxAnswerer boxes;
-        window.GetAction("Open study")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
-    }
+    ASSERT_NO_FATAL_FAILURE(Tovo::Test::SaveStudyAs(window, saved));
+    ASSERT_NO_FATAL_FAILURE(Tovo::Test::CloseAndOpenStudy(window, saved));
     ASSERT_EQ(window.CurrentView(), dicom);
     EXPECT_EQ(axial->GetPanoramicCurveChoice(), 2) << "the axial slice says \"Panoramic curve: Off\"";
     const QImage reopened = SettledOnScreen(axial);

@@ -5,15 +5,18 @@
 #include "tests/geometry/exporters/ExportersTestSupport.h"
 #include "tests/support/FileDialogs.h"
 #include "tests/support/KeptDisplayWindows.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/components/TextureQualityDialog.h"
+#include "tovo/studies/Study.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
@@ -293,6 +296,31 @@ private:
     int next = 0;
     QTimer timer;
 };
+
+/// "Save study as" to the path, its file dialog answered, until the file is written and the study
+/// is no longer modified.
+inline void SaveStudyAs(MainWindow& window, const QString& path)
+{
+    FileDialogAnswerer files(window, {path});
+    BoxAnswerer boxes;
+    window.GetAction("Save study as")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(path) && !window.GetStudy()->IsModified(); }, 20000));
+}
+
+/// "Close study" without saving, then "Open study" of the path through its file dialog, until the
+/// study is open.
+inline void CloseAndOpenStudy(MainWindow& window, const QString& path)
+{
+    {
+        BoxAnswerer boxes({QMessageBox::No});
+        window.GetAction("Close study")->trigger();
+        ASSERT_EQ(window.GetStudy(), nullptr);
+    }
+    FileDialogAnswerer files(window, {path});
+    BoxAnswerer boxes;
+    window.GetAction("Open study")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window.GetStudy() != nullptr; }, 20000));
+}
 
 /// Imports the mesh file as the mandible through its two dialogs, centred on the volume or where
 /// the file places it.
