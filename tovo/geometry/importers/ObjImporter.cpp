@@ -1,6 +1,7 @@
 #include "tovo/geometry/importers/ObjImporter.h"
 
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/importers/ObjLineCounts.h"
 #include "tovo/geometry/importers/TextLines.h"
 #include "tovo/geometry/importers/TextNumbers.h"
 #include "tovo/utils/Files.h"
@@ -11,9 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
-#include <array>
 #include <climits>
-#include <cstring>
 #include <string>
 
 namespace Tovo::Geometry::Importers {
@@ -23,26 +22,6 @@ namespace {
 // The longest line read (a face of tens of thousands of corners): a longer one is a damaged
 // file, never held whole.
 constexpr qint64 kMaxLineLength = 1 << 20;
-
-// What a character of a line is to the count of its words: part of a word, white space
-// within the line (" \t\v\f\r") or the line's end.
-enum CharacterKind : unsigned char { Word, Blank, LineEnd };
-
-constexpr std::array<CharacterKind, 256> CharacterKinds()
-{
-    std::array<CharacterKind, 256> kinds{};
-    for (unsigned char c : {' ', '\t', '\v', '\f', '\r'})
-        kinds[c] = Blank;
-    kinds[static_cast<unsigned char>('\n')] = LineEnd;
-    return kinds;
-}
-
-constexpr std::array<CharacterKind, 256> kCharacterKinds = CharacterKinds();
-
-CharacterKind KindOf(char c)
-{
-    return kCharacterKinds[static_cast<unsigned char>(c)];
-}
 
 // The integer of a token as the index parts of a face read it: 0 when it is none.
 int64_t IndexValue(std::string_view token)
@@ -62,110 +41,6 @@ std::string_view After(std::string_view text, std::size_t count)
     return text.size() > count ? text.substr(count) : std::string_view();
 }
 
-// Lines of one object of the file (the lines before the first "o" line, or from one "o"
-// line to the next) that the reading pass keeps: vertices, vertex colours and triangles.
-struct ObjectLines {
-    size_t vertices = 0;
-    size_t colors = 0;
-    size_t faces = 0;
-};
-
-// Counts each object's lines in one quick pass over the file, so that the reading pass sizes
-// its lists once instead of letting them grow (a list that doubles holds up to twice its
-// contents, three times while it moves). Faces are counted only once the object has a vertex:
-// a file of face lines alone holds no mesh, and must not get memory for one. The counts are
-// hints: a line they misjudge only makes a list grow. False at a line longer than the limit,
-// which the reading pass would refuse. Tells too whether the file may hold a triangle at all: a
-// face line of three corners after a vertex line (a face names only vertices read before it).
-bool CountObjectLines(QIODevice& file, std::vector<ObjectLines>& objects, bool& mayHoldFaces)
-{
-    objects.assign(1, ObjectLines());
-    mayHoldFaces = false;
-    bool anyVertex = false;
-    bool anyFace = false;
-    // The current object's counts, kept apart from the list until the object ends.
-    ObjectLines current;
-    // Counts the lines from at to stop, each ending in "\n", which stops every walk along a line
-    // without a look at where the text ends; false at a line longer than the limit. The counts
-    // are local while the lines are walked, so that line after line adds to registers rather
-    // than to memory.
-    const auto countLines = [&](const char* at, const char* const stop) {
-        size_t vertices = current.vertices, colors = current.colors, faces = current.faces;
-        bool vertexSeen = anyVertex, faceSeen = anyFace;
-        bool fits = true;
-        while (at != stop) {
-            const char* const start = at;
-            while (KindOf(*at) == Blank)
-                ++at;
-            // Only lines whose first word is "v", "f" or "o" count.
-            char head = 0;
-            int words = 0;
-            if (KindOf(*at) == Word) {
-                head = *at++;
-                words = 1;
-                if (KindOf(*at) == Word)
-                    head = 0;
-            }
-            // Vertex and face lines are told by their number of words (up to seven: no more are
-            // told apart).
-            if (head == 'v' || head == 'f') {
-                for (;;) {
-                    while (KindOf(*at) == Blank)
-                        ++at;
-                    if (*at == '\n' || words == 7)
-                        break;
-                    ++words;
-                    while (KindOf(*at) == Word)
-                        ++at;
-                }
-            }
-            if (*at != '\n')
-                at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-            if (at - start > kMaxLineLength) {
-                fits = false;
-                break;
-            }
-            ++at;
-            if (head == 'v') {
-                vertexSeen = true;
-                ++vertices;
-                if (words == 7)
-                    ++colors;
-            } else if (head == 'f' && words >= 4) {
-                faceSeen = faceSeen || vertexSeen;
-                if (vertices > 0)
-                    faces += words == 5 ? 2 : 1;
-            } else if (head == 'o') {
-                objects.back() = ObjectLines{vertices, colors, faces};
-                objects.emplace_back();
-                vertices = colors = faces = 0;
-            }
-        }
-        current = ObjectLines{vertices, colors, faces};
-        anyVertex = vertexSeen;
-        anyFace = faceSeen;
-        return fits;
-    };
-    // The lines are looked at where they lie in the read buffer, many at a time, with no call
-    // per line: most lines of a large file are a few bytes long. The last line of a file may
-    // lack its "\n": it is counted from a copy that has one.
-    TextLines lines(file, kMaxLineLength);
-    std::string_view block;
-    while (lines.NextLines(block)) {
-        if (block.back() == '\n') {
-            if (!countLines(block.data(), block.data() + block.size()))
-                return false;
-            continue;
-        }
-        const std::string last = std::string(block) + '\n';
-        if (!countLines(last.data(), last.data() + last.size()))
-            return false;
-    }
-    objects.back() = current;
-    mayHoldFaces = anyFace;
-    return !lines.TooLong();
-}
-
 } // namespace
 
 std::vector<GeometryObject*> ObjImporter::Import()
@@ -179,14 +54,17 @@ std::vector<GeometryObject*> ObjImporter::Import()
     const int fileSize = static_cast<int>(std::min<qint64>(file.size(), INT_MAX));
     if (m_Progress)
         m_Progress->SetRange(0, fileSize);
-    std::vector<ObjectLines> counts;
-    bool mayHoldFaces = false;
-    if (!CountObjectLines(file, counts, mayHoldFaces)) {
+    // Each object's lines are counted in one quick pass over the file, so that the reading pass
+    // sizes its lists once instead of letting them grow (a list that doubles holds up to twice
+    // its contents, three times while it moves). The counts are hints: a line they misjudge
+    // only makes a list grow.
+    ObjLineCounts counts;
+    if (!counts.Count(file, kMaxLineLength)) {
         Utils::WriteLog("ObjImporter::Import line longer than %lld bytes", static_cast<long long>(kMaxLineLength));
         return {};
     }
     // A file without a triangle holds no mesh: it is not read again.
-    if (!mayHoldFaces) {
+    if (!counts.MayHoldFaces()) {
         Utils::WriteLog("ObjImporter::Import no face");
         return {};
     }
@@ -196,11 +74,12 @@ std::vector<GeometryObject*> ObjImporter::Import()
     }
     size_t object = 0;
     const auto reserve = [&] {
-        if (object >= counts.size())
+        if (object >= counts.Objects().size())
             return;
-        m_Vertices.reserve(counts[object].vertices);
-        m_Colors.reserve(counts[object].colors);
-        m_Faces.reserve(counts[object].faces);
+        const ObjLineCounts::Object& lines = counts.Objects()[object];
+        m_Vertices.reserve(lines.vertices);
+        m_Colors.reserve(lines.colors);
+        m_Faces.reserve(lines.faces);
     };
     reserve();
 
