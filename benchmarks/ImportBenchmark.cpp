@@ -4,7 +4,13 @@
 // normals), against assimp's importer with its vertex join and smooth normals (in process; it
 // reads no VRML; for STL also its bare read, neither joined nor with normals), VTK's readers
 // (merging points) followed by its point normals, and for OBJ meshio's reader (python3-vtk9 and
-// python3-meshio, timed inside a subprocess, so that start-up is not counted).
+// python3-meshio, timed inside a subprocess, so that start-up is not counted). Every timed read
+// in process, ours or the peer's, starts from the same state: the file's pages in the cache (the
+// files are written once and synced, and read once before each timed read) and the allocator
+// holding no free memory from the reads and benchmarks before (their free memory is given back
+// to the system first), so that neither side's figure depends on which ran before it. Run the
+// repetitions interleaved (--benchmark_enable_random_interleaving=true) so that both sides share
+// whatever else the machine does meanwhile.
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 
@@ -21,6 +27,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,7 +118,9 @@ const Files& TestFiles()
         for (const auto& [path, bytes] : {std::pair{f.stl, stl}, std::pair{f.ply, ply}, std::pair{f.obj, obj},
                                           std::pair{f.wrl, wrl}}) {
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            // Synced, so that no writing back of its pages goes on while it is read.
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+                ::fsync(file.handle()) != 0)
                 std::abort();
         }
         return f;
@@ -117,9 +128,30 @@ const Files& TestFiles()
     return files;
 }
 
+// Untimed before each timed read: the file read whole, so that its pages are in the cache, and
+// the allocator's free memory given back to the system, so that the read starts with no memory
+// left over from what ran before (a heap holding freed blocks serves a million small
+// allocations several times faster than a fresh one, and how much it holds depends on the order
+// of the runs).
+void PrepareRead(benchmark::State& state, const QString& path)
+{
+    state.PauseTiming();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        std::abort();
+    std::vector<char> block(1 << 20);
+    while (file.read(block.data(), static_cast<qint64>(block.size())) > 0) {
+    }
+    file.close();
+    block = std::vector<char>();
+    ::malloc_trim(0);
+    state.ResumeTiming();
+}
+
 void Ours(benchmark::State& state, const QString& path)
 {
     for (auto _ : state) {
+        PrepareRead(state, path);
         Tovo::Geometry::Geometry scene;
         if (!scene.ImportModelFile(path.toStdWString(), nullptr, nullptr, -1, L"", nullptr) ||
             scene.GetObjects().size() != 1 || scene.GetObjects().front()->GetFaceCount() != TestFiles().triangles)
@@ -132,6 +164,7 @@ void Assimp(benchmark::State& state, const QString& path,
             unsigned int steps = aiProcess_JoinIdenticalVertices | aiProcess_GenSmoothNormals)
 {
     for (auto _ : state) {
+        PrepareRead(state, path);
         Assimp::Importer importer;
         const aiScene* scene = importer.ReadFile(path.toStdString(), steps);
         if (!scene || scene->mNumMeshes != 1 || static_cast<int>(scene->mMeshes[0]->mNumFaces) != TestFiles().triangles)
@@ -224,4 +257,17 @@ BENCHMARK(BM_VrmlVtk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteration
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The allocator's thresholds held at their starting values (128 KiB): otherwise each large
+    // block freed raises the size from which blocks are mapped fresh from the system, so that
+    // whether a read's arrays come from the heap or fresh pages depends on what ran before it.
+    ::mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 10);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
