@@ -257,19 +257,14 @@ void GeometryObject::Smooth(int iterations)
 
 bool GeometryObject::MergeDuplicateVertices()
 {
-    std::vector<int32_t> target;
-    std::vector<int32_t> newIndex;
-    bool allocated = WeldVertices(m_Vertices.get(), m_VertexCount, target);
-    try {
-        newIndex.resize(target.size());
-    } catch (const std::bad_alloc&) {
-        allocated = false;
-    }
-    if (!allocated) {
+    // The new index is written for the survivors only, the map for every vertex.
+    std::unique_ptr<int32_t[]> target;
+    const size_t n = m_VertexCount > 0 ? static_cast<size_t>(m_VertexCount) : 0;
+    const auto newIndex = Utils::NewLargeArray<int32_t>(n);
+    if (!newIndex || !WeldVertices(m_Vertices.get(), m_VertexCount, target)) {
         Utils::WriteLog("GeometryObject::MergeDuplicateVertices memory error (%d)", m_VertexCount);
         return false;
     }
-    const size_t n = target.size();
     // An indexed mesh without shared positions stays as it is.
     bool welded = false;
     for (size_t v = 0; v < n && !welded; ++v)

@@ -175,7 +175,7 @@ bool SortByKey(Entry* entries, Entry* sorted, size_t n, std::vector<uint32_t>& b
 
 } // namespace
 
-bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& target)
+bool WeldVertices(const Vertex* vertices, int count, std::unique_ptr<int32_t[]>& target)
 {
     const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
     // Working arrays as large as the vertices, taken without being cleared: every place is
@@ -185,14 +185,12 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
     const auto positions = Utils::NewLargeArray<Math::Point>(n);
     const auto group = Utils::NewLargeArray<int32_t>(n);
     const auto nearFace = Utils::NewLargeArray<bool>(n);
+    // The match across cell faces of each entry marked near a face; only those places are
+    // written, so only their pages are ever touched.
+    const auto across = Utils::NewLargeArray<int32_t>(n);
+    auto map = Utils::NewLargeArray<int32_t>(n);
     std::vector<uint32_t> bucketStart;
-    std::vector<int32_t> map;
-    try {
-        map.resize(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    if (!scratch || !entries || !positions || !group || !nearFace)
+    if (!scratch || !entries || !positions || !group || !nearFace || !across || !map)
         return false;
     // Keys in parallel slabs: the only per-vertex work that costs floating-point divisions.
     Utils::ParallelSlabs(n, 100000, [&](size_t from, size_t to) {
@@ -235,24 +233,22 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
 
     // Across cell faces: a group's first vertex lying within FLT_EPSILON of a face looks in the
     // runs of the neighbouring cells that come before its own run in key order, so that each
-    // pair is looked at once. Groups are visited in key order, which fixes the outcome.
+    // pair is looked at once, and joins the first group there whose first vertex it equals.
+    // Groups are visited in key order, which fixes the outcome.
     const auto runOf = [&](uint32_t key) {
         const Entry* from = entries.get() + bucketStart[key >> BucketShift];
         const Entry* to = entries.get() + bucketStart[(key >> BucketShift) + 1];
         return static_cast<size_t>(
             std::lower_bound(from, to, key, [](const Entry& e, uint32_t k) { return e.key < k; }) - entries.get());
     };
-    for (size_t i = 0; i < n; ++i) {
-        if (!nearFace[i])
-            continue;
+    const auto matchAcross = [&](size_t i) {
         const Math::Point& p = positions[i];
         const Cell cell = CellOf(p);
         int side[3];
         NearFaces(p, cell, side);
-        int32_t found = -1;
-        for (int dx = 0; dx <= 1 && found < 0; ++dx)
-            for (int dy = 0; dy <= 1 && found < 0; ++dy)
-                for (int dz = 0; dz <= 1 && found < 0; ++dz) {
+        for (int dx = 0; dx <= 1; ++dx)
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dz = 0; dz <= 1; ++dz) {
                     if ((dx && !side[0]) || (dy && !side[1]) || (dz && !side[2]) || (!dx && !dy && !dz))
                         continue;
                     const Cell next{{cell.c[0] + dx * side[0], cell.c[1] + dy * side[1], cell.c[2] + dz * side[2]}};
@@ -260,11 +256,27 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
                     if (key >= entries[i].key)
                         continue;
                     for (size_t j = runOf(key); j < n && entries[j].key == key; ++j)
-                        if (group[j] == static_cast<int32_t>(j) && positions[j] == p) {
-                            found = static_cast<int32_t>(j);
-                            break;
-                        }
+                        if (group[j] == static_cast<int32_t>(j) && positions[j] == p)
+                            return static_cast<int32_t>(j);
                 }
+        return int32_t(-1);
+    };
+    // The searches, which cost most, run side by side against the groups as the walk within
+    // runs left them. The visit in key order then takes each match, unless its group has joined
+    // another since (it was visited first), and only then searches again: a group that is still
+    // a first at the visit was one at the search, so no match before it in the search's order
+    // can have become one.
+    Utils::ParallelSlabs(n, 100000, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (nearFace[i])
+                across[i] = matchAcross(i);
+    });
+    for (size_t i = 0; i < n; ++i) {
+        if (!nearFace[i])
+            continue;
+        int32_t found = across[i];
+        if (found >= 0 && group[static_cast<size_t>(found)] != found)
+            found = matchAcross(i);
         if (found >= 0)
             group[i] = found;
     }
@@ -275,7 +287,7 @@ bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& targe
             map[static_cast<size_t>(entries[i].vertex)] =
                 entries[static_cast<size_t>(group[static_cast<size_t>(group[i])])].vertex;
     });
-    target.swap(map);
+    target = std::move(map);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include "tovo/geometry/Vertex.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Tovo::Geometry {
 
@@ -12,8 +12,8 @@ namespace Tovo::Geometry {
 /// component (Math::Point::operator==) join the group of the lowest-numbered vertex found for
 /// them, which maps to itself. Near-linear: vertices are bucketed by a grid of cells a little
 /// wider than FLT_EPSILON through one radix sort of flat arrays, and only vertices of one cell,
-/// or lying within FLT_EPSILON of a cell face, are compared. False (target untouched) when the
-/// working arrays cannot be had.
-bool WeldVertices(const Vertex* vertices, int count, std::vector<int32_t>& target);
+/// or lying within FLT_EPSILON of a cell face, are compared. target gets count places; false
+/// (target untouched) when the working arrays cannot be had.
+bool WeldVertices(const Vertex* vertices, int count, std::unique_ptr<int32_t[]>& target);
 
 } // namespace Tovo::Geometry
