@@ -115,20 +115,18 @@ bool ObjLineCounts::Count(QIODevice& file, qint64 maxLineLength)
             return false;
     }
     m_Objects.back() = m_Current;
-    if (lines.TooLong())
-        return false;
-    return true;
+    return !lines.TooLong();
 }
 
 bool ObjLineCounts::CountLines(const char* at, const char* const stop)
 {
     // What the characters before the 64 at hand leave to them: a line starts at the first one
     // (bit 0), a run of white space that started a line goes on into them (the carry), the last
-    // character before was part of a word, and the line open at the end of them.
+    // character before was part of a word, and the line unfinished at the end of them.
     uint64_t lineStarts = 1;
     uint64_t leadingBlanks = 0;
     uint64_t wordBefore = 0;
-    OpenLine open;
+    OpenLine unfinished;
     // Where the line being walked starts, from at.
     size_t lineBegin = 0;
     LineCharacters next = LineCharactersBefore(at, stop);
@@ -158,11 +156,11 @@ bool ObjLineCounts::CountLines(const char* at, const char* const stop)
         const uint64_t nextIsWord = (words >> 1) | ((~(next.lineEnds | next.blanks) & 1) << 63);
         const uint64_t heads = firstWords & ~nextIsWord;
 
-        if (open.open) {
-            open.words += static_cast<size_t>(SetBits(wordStarts & BelowLowest(ends)));
+        if (unfinished.open) {
+            unfinished.words += static_cast<size_t>(SetBits(wordStarts & BelowLowest(ends)));
             if (ends) {
-                Close(open);
-                open.open = false;
+                Close(unfinished);
+                unfinished.open = false;
             }
         }
         // A vertex line ending within 12 characters after its "v" holds fewer than seven words:
@@ -195,7 +193,7 @@ bool ObjLineCounts::CountLines(const char* at, const char* const stop)
                 if (ends & fromLine)
                     Close(walked);
                 else
-                    open = walked;
+                    unfinished = walked;
             }
             m_Current.vertices += static_cast<size_t>(SetBits(vertices));
             m_AnyVertex = m_AnyVertex || vertices != 0;
