@@ -516,7 +516,8 @@ TEST(MeshNormals, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
     // The normals of a mesh large enough for eight slabs of vertices and of faces, with every
     // third face flat and the faces in the torus's order or shuffled (every stretch of faces
     // using vertices from all over the mesh), on any number of cores, are those of the plain
-    // walk to the bit; a vertex no face uses gets a zero normal.
+    // walk to the bit, every face's and every vertex's written anew; a vertex no face uses gets
+    // a zero normal.
     Tovo::Test::NoisyTorus shape;
     shape.rings = 810;
     shape.sides = 500;
@@ -550,6 +551,8 @@ TEST(MeshNormals, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
 #endif
             for (int v = 0; v < mesh.GetVertexCount(); ++v)
                 mesh.GetVertices()[v].normal = Point(1.0f, 2.0f, 3.0f);
+            for (int f = 0; f < mesh.GetFaceCount(); ++f)
+                mesh.GetFaces()[f].normal = Point(1.0f, 2.0f, 3.0f);
             mesh.CalculateNormals();
             for (int v = 0; v < mesh.GetVertexCount(); ++v) {
                 const Point& normal = mesh.GetVertices()[v].normal;

@@ -1,12 +1,13 @@
 #include "tovo/geometry/FaceChunks.h"
 
+#include "tovo/utils/LargeArray.h"
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <new>
 
 namespace Tovo::Geometry {
 
-FaceChunks::FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount)
+FaceChunks::FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount, Corners corners)
     : m_Faces(faces)
     , m_FaceCount(faceCount)
 {
@@ -19,11 +20,20 @@ FaceChunks::FaceChunks(const Face* faces, std::size_t faceCount, std::size_t ver
         m_Highest.clear();
         return;
     }
+    if (corners == Corners::Packed) {
+        m_Packed = Utils::NewLargeArray<std::int32_t>(3 * faceCount);
+        if (!m_Packed)
+            return;
+    }
+    std::int32_t* packed = m_Packed.get();
     Utils::ParallelSlabs(chunks, 16, [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
             std::size_t lowest = vertexCount, highest = 0;
             for (std::size_t f = k * ChunkFaces; f < std::min(faceCount, (k + 1) * ChunkFaces); ++f)
-                for (const int corner : faces[f].corners) {
+                for (int j = 0; j < 3; ++j) {
+                    const std::int32_t corner = faces[f].corners[j];
+                    if (packed)
+                        packed[3 * f + static_cast<std::size_t>(j)] = corner;
                     // A corner outside the vertices, never visited, makes the chunk's highest the
                     // vertex count, so that its walk checks every corner.
                     const std::size_t vertex = std::min(static_cast<std::size_t>(corner), vertexCount);

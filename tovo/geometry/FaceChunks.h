@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -18,15 +20,22 @@ namespace Tovo::Geometry {
 class FaceChunks
 {
 public:
+    /// Where the walks read the corners: in the face records, or in a packed copy the chunks
+    /// keep (twelve bytes a face, where a record takes 28), which costs memory and one more
+    /// write of the corners but lets walks that read only the corners, many times over, move
+    /// less than half the bytes.
+    enum class Corners { InFaces, Packed };
+
     /// The chunks of faceCount faces over vertexCount vertices, found on parallel threads.
     /// Empty (IsValid false) when their memory cannot be had.
-    FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount);
+    FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount, Corners corners);
 
     /// Whether the chunks were made.
     bool IsValid() const { return m_Valid; }
 
-    /// Calls visit(face, corners) in face order for every face with a vertex in from .. to - 1,
-    /// bit j of corners set when corner j is one. A corner outside the vertices is never one.
+    /// Calls visit(face, corners, which) in face order for every face with a vertex in from .. to
+    /// - 1, with the face's index, its three corners and bit j of which set when corner j is one
+    /// of those vertices. A corner outside the vertices is never one.
     template <typename Visit>
     void ForEachFace(std::size_t from, std::size_t to, const Visit& visit) const
     {
@@ -36,18 +45,19 @@ public:
             const std::size_t end = std::min(m_FaceCount, (k + 1) * ChunkFaces);
             if (m_Lowest[k] >= from && m_Highest[k] < to) {
                 for (std::size_t f = k * ChunkFaces; f < end; ++f)
-                    visit(m_Faces[f], 7u);
+                    visit(f, CornersOf(f), 7u);
                 continue;
             }
             for (std::size_t f = k * ChunkFaces; f < end; ++f) {
-                unsigned corners = 0;
+                const std::int32_t* corners = CornersOf(f);
+                unsigned which = 0;
                 for (int j = 0; j < 3; ++j) {
-                    const auto corner = static_cast<std::size_t>(m_Faces[f].corners[j]);
+                    const auto corner = static_cast<std::size_t>(corners[j]);
                     if (corner >= from && corner < to)
-                        corners |= 1u << j;
+                        which |= 1u << j;
                 }
-                if (corners)
-                    visit(m_Faces[f], corners);
+                if (which)
+                    visit(f, corners, which);
             }
         }
     }
@@ -55,8 +65,16 @@ public:
 private:
     static constexpr std::size_t ChunkFaces = 4096;
 
+    // The three corners of face f.
+    const std::int32_t* CornersOf(std::size_t f) const
+    {
+        return m_Packed ? &m_Packed[3 * f] : m_Faces[f].corners;
+    }
+
     const Face* m_Faces;
     std::size_t m_FaceCount;
+    // The packed corners, face f's at 3 f .. 3 f + 2; null when they are read in the faces.
+    std::unique_ptr<std::int32_t[]> m_Packed;
     std::vector<std::size_t> m_Lowest;
     std::vector<std::size_t> m_Highest;
     bool m_Valid = false;

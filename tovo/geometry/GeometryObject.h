@@ -55,6 +55,7 @@ namespace Tovo::Geometry {
 
 class ArticulatorTransform;
 class CollisionTree;
+class FaceChunks;
 class Geometry;
 class GeometryGroup;
 class GeometryObjectObserver;
@@ -511,6 +512,8 @@ private:
     void NotifyObservers(void (GeometryObjectObserver::*operation)(), bool muted);
     // Recomputes normals, box and manipulator of a freshly built mesh.
     void FinishBuiltMesh();
+    // Recomputes the face and vertex normals through chunks made of this mesh's faces.
+    void CalculateNormals(const FaceChunks& chunks);
     // A command of the kind with a copy of the parameter block, into set or to the manager.
     void RecordCommand(History::HistorySet* set, int kind);
     // Sets a flag of the block with a snapshot (own undo step when set is null); nothing when equal.

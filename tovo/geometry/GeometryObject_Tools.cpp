@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -167,50 +168,46 @@ void GeometryObject::Smooth(int iterations)
     // in the same order as one walk over the faces adding to every corner, so the result is the
     // same to the bit whichever way the work is split. The vertices are split into slabs on
     // parallel threads; each slab walks, in face order, the chunks of faces that use one of its
-    // vertices (each chunk notes the lowest and highest vertex it uses) and adds each face's sum
-    // to the corners that are its own, so no two slabs write the same vertex. A pass's sums go
-    // into one of two arrays of points side by side, which hold only what the passes read and
-    // write, so that a pass moves a third of the bytes of the vertices; once a slab's walk is
-    // done it scales its own sums by their vertices' weights (one third of the inverse of the
-    // vertex's corner count), which puts there where each vertex has moved, and the next pass
-    // reads them from that array and adds into the other. The first pass reads the positions,
-    // and the last array written is moved into them. A vertex no face uses is never read nor
-    // added to and keeps its place. No table of the faces around each vertex is made, only
-    // their weights.
+    // vertices (each chunk notes the lowest and highest vertex it uses, and keeps the corners
+    // packed) and adds each face's sum to the corners that are its own, so no two slabs write
+    // the same vertex. A pass's sums go into one of two arrays of points side by side, each
+    // point in the four lanes of a vector (the fourth always zero), so that adding two points is
+    // one vector addition, lane by lane the same additions as of their coordinates; once a
+    // slab's walk is done it scales its own sums by their vertices' weights (one third of the
+    // inverse of the vertex's corner count), which puts there where each vertex has moved, and
+    // the next pass reads them from that array and adds into the other. The first pass reads
+    // the positions, and the last array written is moved into them. A vertex no face uses is
+    // never read nor added to and keeps its place. No table of the faces around each vertex is
+    // made, only their weights. The normals are then made through the same chunks.
+    using Lanes = float __attribute__((vector_size(16)));
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     const auto weight = Utils::NewLargeArray<float>(n);
-    const auto first = Utils::NewLargeArray<Math::Point>(n);
-    const auto second = Utils::NewLargeArray<Math::Point>(n);
-    const FaceChunks chunks(m_Faces.get(), faceCount, n);
+    const auto first = Utils::NewLargeArray<Lanes>(n);
+    const auto second = Utils::NewLargeArray<Lanes>(n);
+    const FaceChunks chunks(m_Faces.get(), faceCount, n, FaceChunks::Corners::Packed);
     if (!weight || !first || !second || !chunks.IsValid()) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     Vertex* vertices = m_Vertices.get();
-    // Adds the sum of the points of the face's corners to the sums of its corners in corners.
-    const auto addFaceSum = [](const auto& point, Math::Point* sums, const Face& face, unsigned corners) {
-        const Math::Point& p0 = point(face.corners[0]);
-        const Math::Point& p1 = point(face.corners[1]);
-        const Math::Point& p2 = point(face.corners[2]);
-        const Math::Point sum(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z);
+    // Adds the sum of the points of a face's corners to the sums of those of its corners that
+    // are in which.
+    const auto addFaceSum = [](const auto& point, Lanes* sums, const std::int32_t* corners, unsigned which) {
+        const Lanes sum = point(corners[0]) + point(corners[1]) + point(corners[2]);
         for (int j = 0; j < 3; ++j)
-            if ((corners >> j) & 1u) {
-                Math::Point& total = sums[face.corners[j]];
-                total.x += sum.x;
-                total.y += sum.y;
-                total.z += sum.z;
-            }
+            if ((which >> j) & 1u)
+                sums[corners[j]] += sum;
     };
     // Scales the sums of the slab's vertices from .. to - 1 by their weights.
-    const auto scale = [&](Math::Point* sums, size_t from, size_t to) {
+    const auto scale = [&](Lanes* sums, size_t from, size_t to) {
         for (size_t v = from; v < to; ++v) {
             const float factor = weight[v];
             if (factor != 0.0f)
-                sums[v] = Math::Point(sums[v].x * factor, sums[v].y * factor, sums[v].z * factor);
+                sums[v] *= factor;
         }
     };
-    Math::Point* sums = first.get();
+    Lanes* sums = first.get();
     if (iterations > 0) {
         // The first walk reads the positions and counts the corners of each vertex; a slab
         // clears its own vertices first, which no other slab writes, and has their counts
@@ -218,14 +215,17 @@ void GeometryObject::Smooth(int iterations)
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v) {
                 weight[v] = 0.0f;
-                sums[v] = Math::Point();
+                sums[v] = Lanes{};
             }
-            const auto position = [vertices](int v) -> const Math::Point& { return vertices[v].position; };
-            chunks.ForEachFace(from, to, [&](const Face& face, unsigned corners) {
-                addFaceSum(position, sums, face, corners);
+            const auto position = [vertices](int v) {
+                const Math::Point& p = vertices[v].position;
+                return Lanes{p.x, p.y, p.z, 0.0f};
+            };
+            chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
+                addFaceSum(position, sums, corners, which);
                 for (int j = 0; j < 3; ++j)
-                    if ((corners >> j) & 1u)
-                        weight[static_cast<size_t>(face.corners[j])] += 1.0f;
+                    if ((which >> j) & 1u)
+                        weight[static_cast<size_t>(corners[j])] += 1.0f;
             });
             for (size_t v = from; v < to; ++v)
                 if (weight[v] != 0.0f)
@@ -234,14 +234,15 @@ void GeometryObject::Smooth(int iterations)
         });
     }
     for (int iteration = 1; iteration < iterations; ++iteration) {
-        const Math::Point* const read = sums;
+        const Lanes* const read = sums;
         sums = sums == first.get() ? second.get() : first.get();
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v)
-                sums[v] = Math::Point();
-            const auto point = [read](int v) -> const Math::Point& { return read[v]; };
-            chunks.ForEachFace(from, to,
-                               [&](const Face& face, unsigned corners) { addFaceSum(point, sums, face, corners); });
+                sums[v] = Lanes{};
+            const auto point = [read](int v) { return read[v]; };
+            chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
+                addFaceSum(point, sums, corners, which);
+            });
             scale(sums, from, to);
         });
     }
@@ -249,9 +250,9 @@ void GeometryObject::Smooth(int iterations)
         Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
             for (size_t v = from; v < to; ++v)
                 if (weight[v] != 0.0f)
-                    vertices[v].position = sums[v];
+                    vertices[v].position = Math::Point(sums[v][0], sums[v][1], sums[v][2]);
         });
-    CalculateNormals();
+    CalculateNormals(chunks);
     MeshEdited();
 }
 
