@@ -108,17 +108,23 @@ public:
     // along an axis are those of every cell of its index there, as CellBox makes them.
     void AxisBits(int axis, const float corners[3], int first, int last, unsigned bits[]) const
     {
+        const float* const lows = m_Low[axis].data();
+        const float* const highs = m_High[axis].data();
         for (int index = first; index <= last; ++index) {
-            const float low = m_Low[axis][index];
-            const float high = m_High[axis][index];
+            const float low = lows[index];
+            const float high = highs[index];
+            // Each comparison made whatever the others give: the corners' places are not
+            // foreseeable, and a guess that fails costs more than the tests it skips.
             unsigned value = 0;
-            for (int c = 0; c < 3; ++c)
-                if (corners[c] >= low - FLT_EPSILON && corners[c] <= high + FLT_EPSILON)
-                    value |= 1u << c;
-            if ((corners[0] < low && corners[1] < low && corners[2] < low) ||
-                (corners[0] > high && corners[1] > high && corners[2] > high))
-                value |= 8u;
-            bits[index] = value;
+            unsigned below = 1;
+            unsigned above = 1;
+            for (int c = 0; c < 3; ++c) {
+                const float corner = corners[c];
+                value |= (static_cast<unsigned>(corner >= low - FLT_EPSILON) & static_cast<unsigned>(corner <= high + FLT_EPSILON)) << c;
+                below &= static_cast<unsigned>(corner < low);
+                above &= static_cast<unsigned>(corner > high);
+            }
+            bits[index] = value | (below | above) << 3;
         }
     }
 
@@ -195,15 +201,20 @@ struct CellRange {
     }
 };
 
-// Items handed to cells by a run of consecutive parent items, cell by cell in the order they
-// were handed, and the run's items that stay with the parent box.
+// Items handed to cells by a run of consecutive parent items, as (cell, item) entries in the
+// order they were handed, and the run's items that stay with the parent box. One list for all
+// cells, so that a split grows no list per cell: each child's list is made at its full length.
 struct HandedItems {
-    std::vector<std::vector<int32_t>> cells;
+    struct Entry {
+        uint32_t cell;
+        int32_t item;
+    };
+    std::vector<Entry> handed;
     std::vector<int32_t> kept;
     // Room for the run's face tests: one entry per cell index along each axis, x's first.
     std::vector<unsigned> axisBits;
 
-    void Add(uint32_t cell, int32_t item) { cells[cell].push_back(item); }
+    void Add(uint32_t cell, int32_t item) { handed.push_back({cell, item}); }
 };
 
 // Parent lists at least this long are handed down as runs on parallel threads (a large mesh's
@@ -213,7 +224,7 @@ constexpr size_t MinimumItemsPerRun = 50000;
 // Hands every item of the list down to the grid's cells with handDown(item, run): the list cut
 // into consecutive runs, side by side when it is long. The runs in list order.
 template <typename HandDown>
-std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, size_t cellCount, const HandDown& handDown)
+std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, const HandDown& handDown)
 {
     const size_t runs = items.size() < 2 * MinimumItemsPerRun
         ? 1
@@ -223,7 +234,8 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, size_
         for (size_t run = from; run < to; ++run) {
             const size_t begin = items.size() * run / runs;
             const size_t end = items.size() * (run + 1) / runs;
-            handed[run].cells.resize(cellCount);
+            // Most items go to one cell; the rest grow the list a few times at most.
+            handed[run].handed.reserve(end - begin);
             for (size_t i = begin; i < end; ++i)
                 handDown(items[i], handed[run]);
         }
@@ -231,34 +243,38 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, size_
     return handed;
 }
 
-// True when no run handed anything to the cell.
-bool IsCellEmpty(const std::vector<HandedItems>& runs, size_t cell)
+// The number of items the runs handed to each cell.
+std::vector<uint32_t> CellItemCounts(const std::vector<HandedItems>& runs, size_t cellCount)
 {
-    return std::all_of(runs.begin(), runs.end(), [cell](const HandedItems& run) { return run.cells[cell].empty(); });
+    std::vector<uint32_t> counts(cellCount, 0);
+    for (const HandedItems& run : runs)
+        for (const HandedItems::Entry& entry : run.handed)
+            ++counts[entry.cell];
+    return counts;
 }
 
-// The items the runs handed to the cell, runs in order, so that a child's list keeps the
-// parent's order, as one run over the whole list gives it. Taken out of the runs.
-std::vector<int32_t> TakeCellItems(std::vector<HandedItems>& runs, size_t cell)
+// The items the runs handed to the cells, appended to the list of each cell's child box
+// (childOf: index in children by cell), runs in order, so that a child's list keeps the
+// parent's order, as one run over the whole list gives it.
+template <typename List>
+void DealCellItems(const std::vector<HandedItems>& runs, const std::vector<uint32_t>& childOf,
+                   std::vector<Math::BoundingBox>& children, List list)
 {
-    if (runs.size() == 1)
-        return std::move(runs.front().cells[cell]);
-    size_t total = 0;
     for (const HandedItems& run : runs)
-        total += run.cells[cell].size();
-    std::vector<int32_t> items;
-    items.reserve(total);
-    for (HandedItems& run : runs) {
-        items.insert(items.end(), run.cells[cell].begin(), run.cells[cell].end());
-        std::vector<int32_t>().swap(run.cells[cell]);
-    }
-    return items;
+        for (const HandedItems::Entry& entry : run.handed)
+            (children[childOf[entry.cell]].*list).push_back(entry.item);
 }
 
 // The items that stayed with the parent, runs in order.
-std::vector<int32_t> KeptItems(const std::vector<HandedItems>& runs)
+std::vector<int32_t> KeptItems(std::vector<HandedItems>& runs)
 {
+    if (runs.size() == 1)
+        return std::move(runs.front().kept);
+    size_t total = 0;
+    for (const HandedItems& run : runs)
+        total += run.kept.size();
     std::vector<int32_t> kept;
+    kept.reserve(total);
     for (const HandedItems& run : runs)
         kept.insert(kept.end(), run.kept.begin(), run.kept.end());
     return kept;
@@ -285,7 +301,7 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     std::vector<int32_t> parentVertices;
     parentVertices.swap(box.vertices);
-    std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, cellCount, [&](int32_t vertex, HandedItems& run) {
+    std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
         const CellRange range(grid, Extent(&p, 1));
         if (range.clear) {
@@ -308,7 +324,7 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     std::vector<int32_t> parentFaces;
     parentFaces.swap(box.faces);
-    std::vector<HandedItems> faceRuns = HandDownInRuns(parentFaces, cellCount, [&](int32_t faceIndex, HandedItems& run) {
+    std::vector<HandedItems> faceRuns = HandDownInRuns(parentFaces, [&](int32_t faceIndex, HandedItems& run) {
         const Face& face = faces[faceIndex];
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
@@ -348,15 +364,26 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     // One child per cell that received anything, in cell order; cells that received nothing
     // are the children dropped at once, which take no tag.
+    const std::vector<uint32_t> vertexCounts = CellItemCounts(vertexRuns, cellCount);
+    const std::vector<uint32_t> faceCounts = CellItemCounts(faceRuns, cellCount);
+    std::vector<uint32_t> childOf(cellCount, 0);
+    const auto isFilled = [&](size_t cell) { return vertexCounts[cell] != 0 || faceCounts[cell] != 0; };
+    size_t filled = 0;
+    for (size_t cell = 0; cell < cellCount; ++cell)
+        filled += isFilled(cell) ? 1 : 0;
+    box.children.reserve(box.children.size() + filled);
     int tag = firstTag;
     for (size_t cell = 0; cell < cellCount; ++cell) {
-        if (IsCellEmpty(vertexRuns, cell) && IsCellEmpty(faceRuns, cell))
+        if (!isFilled(cell))
             continue;
+        childOf[cell] = static_cast<uint32_t>(box.children.size());
         Math::BoundingBox child = grid.CellBoxOfId(static_cast<uint32_t>(cell), tag++);
-        child.vertices = TakeCellItems(vertexRuns, cell);
-        child.faces = TakeCellItems(faceRuns, cell);
+        child.vertices.reserve(vertexCounts[cell]);
+        child.faces.reserve(faceCounts[cell]);
         box.children.push_back(std::move(child));
     }
+    DealCellItems(vertexRuns, childOf, box.children, &Math::BoundingBox::vertices);
+    DealCellItems(faceRuns, childOf, box.children, &Math::BoundingBox::faces);
     return tag;
 }
 
