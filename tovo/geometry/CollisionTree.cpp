@@ -11,7 +11,6 @@
 #include <limits>
 #include <new>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -159,66 +158,81 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     : m_Vertices(vertices)
     , m_MeshFaces(faces)
 {
+    // The hierarchy's boxes in depth-first order, each with the end of its subtree there and
+    // its leaf number (leaves numbered in that order, -1 for a box with children).
+    struct Ranked {
+        uint32_t end;
+        int32_t leaf;
+        // Faces owned by the leaves of the box and its descendants.
+        size_t owned;
+    };
+    std::vector<Ranked> ranked;
+    std::vector<const Math::BoundingBox*> leaves;
+    const auto rank = [&](const auto& self, const Math::BoundingBox& source) -> void {
+        const size_t index = ranked.size();
+        ranked.push_back({0, -1, 0});
+        if (source.children.empty()) {
+            ranked[index].leaf = static_cast<int32_t>(leaves.size());
+            leaves.push_back(&source);
+        }
+        for (const Math::BoundingBox& child : source.children)
+            self(self, child);
+        ranked[index].end = static_cast<uint32_t>(ranked.size());
+    };
+    rank(rank, box);
+
     // Each face belongs to the first leaf that lists it, leaves taken depth first. The grid
     // hands a face to every cell it reaches, so a mesh of long faces (far-apart corners) would
     // otherwise have leaves that each hold, and stretch to, nearly every face, and the walk
     // would test the same face pairs once per pair of such leaves.
-    struct Owned {
-        uint32_t first;
-        uint32_t count;
-    };
-    std::unordered_map<const Math::BoundingBox*, Owned> owned;
-    std::vector<bool> taken;
-    const auto share = [&](const auto& self, const Math::BoundingBox& source) -> void {
-        if (!source.children.empty()) {
-            for (const Math::BoundingBox& child : source.children)
-                self(self, child);
-            return;
-        }
-        Owned& leaf = owned[&source];
-        leaf.first = static_cast<uint32_t>(m_LeafFaces.size());
-        for (int32_t f : source.faces) {
+    std::vector<uint32_t> firstOwned(leaves.size(), 0);
+    std::vector<uint32_t> ownedCounts(leaves.size(), 0);
+    std::vector<uint8_t> taken;
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        firstOwned[leaf] = static_cast<uint32_t>(m_LeafFaces.size());
+        for (int32_t f : leaves[leaf]->faces) {
             const auto index = static_cast<size_t>(f);
             if (index >= taken.size())
-                taken.resize(index + 1, false);
-            if (!taken[index]) {
-                taken[index] = true;
+                taken.resize(std::max(index + 1, 2 * taken.size()), 0);
+            if (taken[index] == 0) {
+                taken[index] = 1;
                 m_LeafFaces.push_back(f);
             }
         }
-        leaf.count = static_cast<uint32_t>(m_LeafFaces.size()) - leaf.first;
-    };
-    share(share, box);
-    // Faces owned by the leaves of source and its descendants.
-    const auto ownedBelow = [&owned](const auto& self, const Math::BoundingBox& source) -> size_t {
-        if (source.children.empty())
-            return owned.at(&source).count;
-        size_t count = 0;
-        for (const Math::BoundingBox& child : source.children)
-            count += self(self, child);
-        return count;
-    };
-    if (ownedBelow(ownedBelow, box) == 0)
+        ownedCounts[leaf] = static_cast<uint32_t>(m_LeafFaces.size()) - firstOwned[leaf];
+    }
+    // The faces owned below each box, children before parents.
+    for (size_t index = ranked.size(); index-- > 0;) {
+        Ranked& entry = ranked[index];
+        if (entry.leaf >= 0) {
+            entry.owned = ownedCounts[static_cast<size_t>(entry.leaf)];
+            continue;
+        }
+        for (uint32_t child = static_cast<uint32_t>(index) + 1; child < entry.end; child = ranked[child].end)
+            entry.owned += ranked[child].owned;
+    }
+    if (ranked.front().owned == 0)
         return;
 
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
     // faces of their own below them are left out.
     std::vector<uint32_t> branches;
     std::vector<Node> hierarchy(1);
-    const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
-        if (source.children.empty()) {
+    const auto layOut = [&](const auto& self, uint32_t source, uint32_t index) -> void {
+        const Ranked& entry = ranked[source];
+        if (entry.leaf >= 0) {
             // Its face tree's root, once the leaf is built.
             hierarchy[index].first = 0;
             hierarchy[index].childCount = 0;
             hierarchy[index].faceCount = 0;
-            const Owned& faces = owned.at(&source);
-            m_Leaves.push_back({faces.first, faces.count, index, 0, 0});
+            const auto leaf = static_cast<size_t>(entry.leaf);
+            m_Leaves.push_back({firstOwned[leaf], ownedCounts[leaf], index, 0, 0});
             return;
         }
-        std::vector<const Math::BoundingBox*> kept;
-        for (const Math::BoundingBox& child : source.children) {
-            if (ownedBelow(ownedBelow, child) != 0)
-                kept.push_back(&child);
+        std::vector<uint32_t> kept;
+        for (uint32_t child = source + 1; child < entry.end; child = ranked[child].end) {
+            if (ranked[child].owned != 0)
+                kept.push_back(child);
         }
         const auto first = static_cast<uint32_t>(hierarchy.size());
         hierarchy[index].first = first;
@@ -227,9 +241,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         branches.push_back(index);
         hierarchy.resize(hierarchy.size() + kept.size());
         for (size_t k = 0; k < kept.size(); ++k)
-            self(self, *kept[k], first + static_cast<uint32_t>(k));
+            self(self, kept[k], first + static_cast<uint32_t>(k));
     };
-    layOut(layOut, box, 0);
+    layOut(layOut, 0, 0);
 
     // Then the face trees' nodes and faces, leaf after leaf, in ranges kept for them. The
     // arrays are first written by the leaves' builds: on huge pages they fault a few times
