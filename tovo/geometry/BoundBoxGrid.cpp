@@ -21,14 +21,14 @@ struct Extent {
     float high[3];
     bool notANumber[3];
 
-    Extent(const Math::Point* points, int count)
+    // From the coordinates of count points along each axis (coordinates[axis][point]).
+    Extent(const float coordinates[3][3], int count)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            const auto coordinate = [axis](const Math::Point& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-            low[axis] = high[axis] = coordinate(points[0]);
+            low[axis] = high[axis] = coordinates[axis][0];
             notANumber[axis] = false;
             for (int p = 0; p < count; ++p) {
-                const float c = coordinate(points[p]);
+                const float c = coordinates[axis][p];
                 notANumber[axis] = notANumber[axis] | std::isnan(c);
                 low[axis] = std::min(low[axis], c);
                 high[axis] = std::max(high[axis], c);
@@ -347,7 +347,8 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
     parentVertices.swap(box.vertices);
     std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, cellCount, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
-        const CellRange range(grid, Extent(&p, 1));
+        const float coordinates[3][3] = {{p.x}, {p.y}, {p.z}};
+        const CellRange range(grid, Extent(coordinates, 1));
         if (range.clear) {
             run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), vertex);
             return;
@@ -373,16 +374,15 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
         const Math::Point& p2 = vertices[face.corners[2]].position;
+        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
         // Most faces lie inside one cell, which the cell-by-cell tests below would find alone.
-        const Math::Point corners[3] = {p0, p1, p2};
-        const CellRange range(grid, Extent(corners, 3));
+        const CellRange range(grid, Extent(coordinates, 3));
         if (range.clear) {
             run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), faceIndex);
             return;
         }
         // The cells' Contains and MayIntersectTriangle hold axis by axis, so they are taken once
         // per axis and cell index and joined per cell.
-        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
         run.axisBits.resize(static_cast<size_t>(grid.Count(0) + grid.Count(1) + grid.Count(2)));
         unsigned* const bits[3] = {run.axisBits.data(), run.axisBits.data() + grid.Count(0),
                                    run.axisBits.data() + grid.Count(0) + grid.Count(1)};
