@@ -185,22 +185,89 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     // hands a face to every cell it reaches, so a mesh of long faces (far-apart corners) would
     // otherwise have leaves that each hold, and stretch to, nearly every face, and the walk
     // would test the same face pairs once per pair of such leaves.
-    std::vector<uint32_t> firstOwned(leaves.size(), 0);
-    std::vector<uint32_t> ownedCounts(leaves.size(), 0);
-    std::vector<uint8_t> taken;
-    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
-        firstOwned[leaf] = static_cast<uint32_t>(m_LeafFaces.size());
-        for (int32_t f : leaves[leaf]->faces) {
-            const auto index = static_cast<size_t>(f);
-            if (index >= taken.size())
-                taken.resize(std::max(index + 1, 2 * taken.size()), 0);
-            if (taken[index] == 0) {
-                taken[index] = 1;
-                m_LeafFaces.push_back(f);
+    // The leaves are cut into consecutive spans, which find side by side the faces their leaves
+    // list first within the span; a face then belongs to the first span that lists it, and
+    // there to the leaf that listed it first.
+    struct Span {
+        size_t begin;
+        size_t end;
+        // Per face: listed by a leaf of the span.
+        std::vector<uint8_t> listed;
+        // The faces each leaf lists first within the span, leaf after leaf, and their number
+        // per leaf; then those of them that belong to the leaf.
+        std::vector<int32_t> faces;
+        std::vector<uint32_t> counts;
+    };
+    constexpr size_t LeavesPerSpan = 512;
+    const size_t spanCount = parallel ? std::max<size_t>(1, std::min<size_t>(64, leaves.size() / LeavesPerSpan)) : 1;
+    std::vector<Span> spans(spanCount);
+    for (size_t k = 0; k < spanCount; ++k) {
+        spans[k].begin = leaves.size() * k / spanCount;
+        spans[k].end = leaves.size() * (k + 1) / spanCount;
+    }
+    const auto forSpans = [parallel, &spans](const auto& body) {
+        if (parallel && spans.size() > 1)
+            QtConcurrent::blockingMap(spans, body);
+        else
+            std::for_each(spans.begin(), spans.end(), body);
+    };
+    forSpans([&leaves](Span& span) {
+        span.counts.assign(span.end - span.begin, 0);
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (int32_t f : leaves[leaf]->faces) {
+                const auto index = static_cast<size_t>(f);
+                if (index >= span.listed.size())
+                    span.listed.resize(std::max(index + 1, 2 * span.listed.size()), 0);
+                if (span.listed[index] == 0) {
+                    span.listed[index] = 1;
+                    span.faces.push_back(f);
+                    ++span.counts[leaf - span.begin];
+                }
             }
         }
-        ownedCounts[leaf] = static_cast<uint32_t>(m_LeafFaces.size()) - firstOwned[leaf];
+    });
+    // The first span of each face.
+    std::vector<uint8_t> firstSpanOf;
+    for (size_t k = 0; k < spanCount && spanCount > 1; ++k) {
+        if (firstSpanOf.size() < spans[k].listed.size())
+            firstSpanOf.resize(spans[k].listed.size(), static_cast<uint8_t>(spanCount));
+        for (int32_t f : spans[k].faces) {
+            uint8_t& first = firstSpanOf[static_cast<size_t>(f)];
+            first = std::min(first, static_cast<uint8_t>(k));
+        }
     }
+    std::vector<uint32_t> firstOwned(leaves.size(), 0);
+    std::vector<uint32_t> ownedCounts(leaves.size(), 0);
+    forSpans([&](Span& span) {
+        std::vector<uint8_t>().swap(span.listed);
+        if (spanCount == 1) {
+            std::copy(span.counts.begin(), span.counts.end(), ownedCounts.begin());
+            return;
+        }
+        const auto number = static_cast<uint8_t>(&span - spans.data());
+        size_t read = 0;
+        size_t kept = 0;
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
+                const int32_t f = span.faces[read++];
+                if (firstSpanOf[static_cast<size_t>(f)] == number) {
+                    span.faces[kept++] = f;
+                    ++ownedCounts[leaf];
+                }
+            }
+        }
+        span.faces.resize(kept);
+    });
+    uint32_t ownedTotal = 0;
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        firstOwned[leaf] = ownedTotal;
+        ownedTotal += ownedCounts[leaf];
+    }
+    m_LeafFaces.resize(ownedTotal);
+    forSpans([&](const Span& span) {
+        if (span.begin < span.end)
+            std::copy(span.faces.begin(), span.faces.end(), m_LeafFaces.begin() + firstOwned[span.begin]);
+    });
     // The faces owned below each box, children before parents.
     for (size_t index = ranked.size(); index-- > 0;) {
         Ranked& entry = ranked[index];
