@@ -121,7 +121,9 @@ public:
             unsigned above = 1;
             for (int c = 0; c < 3; ++c) {
                 const float corner = corners[c];
-                value |= (static_cast<unsigned>(corner >= low - FLT_EPSILON) & static_cast<unsigned>(corner <= high + FLT_EPSILON)) << c;
+                const unsigned within = static_cast<unsigned>(corner >= low - FLT_EPSILON)
+                    & static_cast<unsigned>(corner <= high + FLT_EPSILON);
+                value |= within << c;
                 below &= static_cast<unsigned>(corner < low);
                 above &= static_cast<unsigned>(corner > high);
             }

@@ -198,8 +198,10 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         std::vector<int32_t> faces;
         std::vector<uint32_t> counts;
     };
+    // Leaves a span takes at least, and spans at most (a span's number fits in a byte).
     constexpr size_t LeavesPerSpan = 512;
-    const size_t spanCount = parallel ? std::max<size_t>(1, std::min<size_t>(64, leaves.size() / LeavesPerSpan)) : 1;
+    constexpr size_t MostSpans = 64;
+    const size_t spanCount = parallel ? std::clamp<size_t>(leaves.size() / LeavesPerSpan, 1, MostSpans) : 1;
     std::vector<Span> spans(spanCount);
     for (size_t k = 0; k < spanCount; ++k) {
         spans[k].begin = leaves.size() * k / spanCount;
@@ -226,9 +228,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             }
         }
     });
-    // The first span of each face.
+    // The first span of each face (with one span, all of them are its own).
     std::vector<uint8_t> firstSpanOf;
-    for (size_t k = 0; k < spanCount && spanCount > 1; ++k) {
+    for (size_t k = 0; spanCount > 1 && k < spanCount; ++k) {
         if (firstSpanOf.size() < spans[k].listed.size())
             firstSpanOf.resize(spans[k].listed.size(), static_cast<uint8_t>(spanCount));
         for (int32_t f : spans[k].faces) {
