@@ -121,6 +121,49 @@ TEST(CollisionTree, HoldsEveryLeafFaceOnceInsideEveryBoxAboveIt)
     EXPECT_EQ(kept, LeafFaces(object, root));
 }
 
+// Built side by side, the tree is the one built one after another, node for node and face for
+// face, on a hierarchy of some two thousand leaves, whose faces crossing cell borders are
+// listed in leaves far apart in the hierarchy's order.
+TEST(CollisionTree, BuiltSideBySideEqualsBuiltOneAfterAnother)
+{
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 150;
+    shape.sides = 40;
+    shape.noise = 0.3f;
+    GeometryObject object(nullptr, false);
+    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(object, shape));
+    object.CalculateBoundBox();
+    const CollisionTree sideBySide(object.GetBoundBox(), object.GetVertices(), object.GetFaces(), true);
+    const CollisionTree oneAfterAnother(object.GetBoundBox(), object.GetVertices(), object.GetFaces(), false);
+    ASSERT_FALSE(oneAfterAnother.IsEmpty());
+    int faces = 0;
+    std::vector<uint32_t> pending{0};
+    while (!pending.empty()) {
+        const uint32_t index = pending.back();
+        pending.pop_back();
+        const CollisionTree::Node& expected = oneAfterAnother.GetNode(index);
+        const CollisionTree::Node& actual = sideBySide.GetNode(index);
+        faces += static_cast<int>(expected.faceCount);
+        for (int axis = 0; axis < 3; ++axis) {
+            ASSERT_EQ(actual.centre[axis], expected.centre[axis]) << "node " << index;
+            ASSERT_EQ(actual.half[axis], expected.half[axis]) << "node " << index;
+        }
+        ASSERT_EQ(actual.first, expected.first) << "node " << index;
+        ASSERT_EQ(actual.childCount, expected.childCount) << "node " << index;
+        ASSERT_EQ(actual.faceCount, expected.faceCount) << "node " << index;
+        for (uint32_t k = 0; k < expected.faceCount; ++k) {
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(sideBySide.GetFaces()[expected.first + k].corners[c],
+                          oneAfterAnother.GetFaces()[expected.first + k].corners[c]) << "node " << index;
+            }
+        }
+        for (uint32_t child = expected.first; child < expected.first + expected.childCount; ++child)
+            pending.push_back(child);
+    }
+    // Every face of the closed mesh was compared.
+    EXPECT_EQ(faces, object.GetFaceCount());
+}
+
 // A box whose leaves hold no face gives an empty tree (nothing collides with it).
 TEST(CollisionTree, BoxWithoutLeafFacesIsEmpty)
 {

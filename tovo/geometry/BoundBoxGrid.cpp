@@ -21,15 +21,15 @@ struct Extent {
     float high[3];
     bool notANumber[3];
 
-    Extent(const Math::Point* points, int count)
+    // From the coordinates of count points along each axis (coordinates[axis][point]).
+    Extent(const float coordinates[3][3], int count)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            const auto coordinate = [axis](const Math::Point& p) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; };
-            low[axis] = high[axis] = coordinate(points[0]);
+            low[axis] = high[axis] = coordinates[axis][0];
             notANumber[axis] = false;
             for (int p = 0; p < count; ++p) {
-                const float c = coordinate(points[p]);
-                notANumber[axis] = notANumber[axis] || std::isnan(c);
+                const float c = coordinates[axis][p];
+                notANumber[axis] = notANumber[axis] | std::isnan(c);
                 low[axis] = std::min(low[axis], c);
                 high[axis] = std::max(high[axis], c);
             }
@@ -61,6 +61,7 @@ public:
             // cells, far below the slack.
             m_Inverse[axis] = 1.0 / m_Cell[axis];
             m_SlackCells[axis] = slack * m_Inverse[axis];
+            m_Finite[axis] = std::isfinite(m_Cell[axis]) && std::isfinite(m_Min[axis]);
         }
         // The cells' boxes, made once for all the items handed down, and their corners along each
         // axis by cell index there (a cell's corners along an axis are those of every cell of its
@@ -108,17 +109,25 @@ public:
     // along an axis are those of every cell of its index there, as CellBox makes them.
     void AxisBits(int axis, const float corners[3], int first, int last, unsigned bits[]) const
     {
+        const float* const lows = m_Low[axis].data();
+        const float* const highs = m_High[axis].data();
         for (int index = first; index <= last; ++index) {
-            const float low = m_Low[axis][index];
-            const float high = m_High[axis][index];
+            const float low = lows[index];
+            const float high = highs[index];
+            // Each comparison made whatever the others give: the corners' places are not
+            // foreseeable, and a guess that fails costs more than the tests it skips.
             unsigned value = 0;
-            for (int c = 0; c < 3; ++c)
-                if (corners[c] >= low - FLT_EPSILON && corners[c] <= high + FLT_EPSILON)
-                    value |= 1u << c;
-            if ((corners[0] < low && corners[1] < low && corners[2] < low) ||
-                (corners[0] > high && corners[1] > high && corners[2] > high))
-                value |= 8u;
-            bits[index] = value;
+            unsigned below = 1;
+            unsigned above = 1;
+            for (int c = 0; c < 3; ++c) {
+                const float corner = corners[c];
+                const unsigned within = static_cast<unsigned>(corner >= low - FLT_EPSILON)
+                    & static_cast<unsigned>(corner <= high + FLT_EPSILON);
+                value |= within << c;
+                below &= static_cast<unsigned>(corner < low);
+                above &= static_cast<unsigned>(corner > high);
+            }
+            bits[index] = value | (below | above) << 3;
         }
     }
 
@@ -147,7 +156,7 @@ public:
         const double to = (static_cast<double>(high) - m_Min[axis]) * m_Inverse[axis] + m_SlackCells[axis];
         // The positions are monotonic in the coordinate, so the lowest and the highest give the
         // range every coordinate between would give.
-        if (std::isfinite(m_Cell[axis]) && std::isfinite(m_Min[axis])) {
+        if (m_Finite[axis]) {
             first = FloorClamp(from, 0, top);
             last = FloorClamp(to, top, top);
         }
@@ -174,6 +183,8 @@ private:
     float m_Min[3];
     double m_Inverse[3];
     double m_SlackCells[3];
+    // Cells and origin finite along the axis.
+    bool m_Finite[3];
     std::vector<Math::BoundingBox> m_Boxes;
     // The cells' lower and upper corners along each axis, by cell index there.
     std::vector<float> m_Low[3];
@@ -184,31 +195,57 @@ private:
 struct CellRange {
     int first[3];
     int last[3];
+    // Per axis: one cell index there holds the item clear of its borders (first = last).
+    bool clearAlong[3];
     bool clear = true;
 
     CellRange(const Grid& grid, const Extent& extent)
     {
         for (int axis = 0; axis < 3; ++axis) {
-            clear = grid.Span(axis, extent.low[axis], extent.high[axis], extent.notANumber[axis], first[axis], last[axis])
-                && clear;
+            clearAlong[axis] =
+                grid.Span(axis, extent.low[axis], extent.high[axis], extent.notANumber[axis], first[axis], last[axis])
+                && first[axis] == last[axis];
+            clear = clearAlong[axis] && clear;
         }
     }
 };
 
-// Items handed to cells by a run of consecutive parent items, cell by cell in the order they
-// were handed, and the run's items that stay with the parent box.
+// Items handed to cells by a run of consecutive parent items, as (cell, item) entries in the
+// order they were handed, with their number per cell, and the run's items that stay with the
+// parent box. One list for all cells, so that a split grows no list per cell: each child's list
+// is made at its full length.
 struct HandedItems {
-    std::vector<std::vector<int32_t>> cells;
+    // A cell (high half) and the item handed to it (low half), in one word so that an entry
+    // is stored and read whole.
+    using Entry = uint64_t;
+    std::vector<Entry> handed;
+    std::vector<uint32_t> cellCounts;
     std::vector<int32_t> kept;
     // Room for the run's face tests: one entry per cell index along each axis, x's first.
     std::vector<unsigned> axisBits;
 
-    void Add(uint32_t cell, int32_t item) { cells[cell].push_back(item); }
+    void Add(uint32_t cell, int32_t item)
+    {
+        handed.push_back(static_cast<Entry>(cell) << 32 | static_cast<uint32_t>(item));
+    }
+    static uint32_t CellOf(Entry entry) { return static_cast<uint32_t>(entry >> 32); }
+    static int32_t ItemOf(Entry entry) { return static_cast<int32_t>(static_cast<uint32_t>(entry)); }
 };
 
 // Parent lists at least this long are handed down as runs on parallel threads (a large mesh's
 // first split); shorter ones are not worth the threads.
 constexpr size_t MinimumItemsPerRun = 50000;
+
+// Calls body(from, to) over the runs: side by side when there are several, else at once (one
+// run, as for every box below the first split, needs no asking for the cores).
+template <typename Body>
+void ForRuns(size_t runs, const Body& body)
+{
+    if (runs == 1)
+        body(size_t(0), size_t(1));
+    else
+        Utils::ParallelSlabs(runs, 1, body);
+}
 
 // Hands every item of the list down to the grid's cells with handDown(item, run): the list cut
 // into consecutive runs, side by side when it is long. The runs in list order.
@@ -219,46 +256,71 @@ std::vector<HandedItems> HandDownInRuns(const std::vector<int32_t>& items, size_
         ? 1
         : std::min(Utils::Platform::WorkerThreads(), items.size() / MinimumItemsPerRun);
     std::vector<HandedItems> handed(runs);
-    Utils::ParallelSlabs(runs, 1, [&](size_t from, size_t to) {
+    ForRuns(runs, [&](size_t from, size_t to) {
         for (size_t run = from; run < to; ++run) {
             const size_t begin = items.size() * run / runs;
             const size_t end = items.size() * (run + 1) / runs;
-            handed[run].cells.resize(cellCount);
+            HandedItems& result = handed[run];
+            // Most items go to one cell; the rest grow the list a few times at most.
+            result.handed.reserve(end - begin);
             for (size_t i = begin; i < end; ++i)
-                handDown(items[i], handed[run]);
+                handDown(items[i], result);
+            result.cellCounts.assign(cellCount, 0);
+            for (const HandedItems::Entry entry : result.handed)
+                ++result.cellCounts[HandedItems::CellOf(entry)];
         }
     });
     return handed;
 }
 
-// True when no run handed anything to the cell.
-bool IsCellEmpty(const std::vector<HandedItems>& runs, size_t cell)
+// The number of items the runs handed to each cell.
+std::vector<uint32_t> CellItemCounts(const std::vector<HandedItems>& runs, size_t cellCount)
 {
-    return std::all_of(runs.begin(), runs.end(), [cell](const HandedItems& run) { return run.cells[cell].empty(); });
+    std::vector<uint32_t> counts(cellCount, 0);
+    for (const HandedItems& run : runs)
+        for (size_t cell = 0; cell < cellCount; ++cell)
+            counts[cell] += run.cellCounts[cell];
+    return counts;
 }
 
-// The items the runs handed to the cell, runs in order, so that a child's list keeps the
-// parent's order, as one run over the whole list gives it. Taken out of the runs.
-std::vector<int32_t> TakeCellItems(std::vector<HandedItems>& runs, size_t cell)
+// The items the runs handed to the cells, written into the list of each cell's child box
+// (childOf: index in children by cell; each list as long as its cell's items), runs in order,
+// so that a child's list keeps the parent's order, as one run over the whole list gives it.
+// Each run writes its own part of the lists, side by side with the others.
+template <typename List>
+void DealCellItems(const std::vector<HandedItems>& runs, size_t cellCount, const std::vector<uint32_t>& childOf,
+                   std::vector<Math::BoundingBox>& children, List list)
 {
-    if (runs.size() == 1)
-        return std::move(runs.front().cells[cell]);
-    size_t total = 0;
-    for (const HandedItems& run : runs)
-        total += run.cells[cell].size();
-    std::vector<int32_t> items;
-    items.reserve(total);
-    for (HandedItems& run : runs) {
-        items.insert(items.end(), run.cells[cell].begin(), run.cells[cell].end());
-        std::vector<int32_t>().swap(run.cells[cell]);
+    // Where each run's items of a cell start in the cell's list: after the earlier runs' items.
+    std::vector<uint32_t> starts(runs.size() * cellCount, 0);
+    for (size_t cell = 0; cell < cellCount; ++cell) {
+        uint32_t start = 0;
+        for (size_t run = 0; run < runs.size(); ++run) {
+            starts[run * cellCount + cell] = start;
+            start += runs[run].cellCounts[cell];
+        }
     }
-    return items;
+    ForRuns(runs.size(), [&](size_t from, size_t to) {
+        for (size_t run = from; run < to; ++run) {
+            uint32_t* const next = starts.data() + run * cellCount;
+            for (const HandedItems::Entry entry : runs[run].handed) {
+                const uint32_t cell = HandedItems::CellOf(entry);
+                (children[childOf[cell]].*list)[next[cell]++] = HandedItems::ItemOf(entry);
+            }
+        }
+    });
 }
 
 // The items that stayed with the parent, runs in order.
-std::vector<int32_t> KeptItems(const std::vector<HandedItems>& runs)
+std::vector<int32_t> KeptItems(std::vector<HandedItems>& runs)
 {
+    if (runs.size() == 1)
+        return std::move(runs.front().kept);
+    size_t total = 0;
+    for (const HandedItems& run : runs)
+        total += run.kept.size();
     std::vector<int32_t> kept;
+    kept.reserve(total);
     for (const HandedItems& run : runs)
         kept.insert(kept.end(), run.kept.begin(), run.kept.end());
     return kept;
@@ -287,7 +349,8 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
     parentVertices.swap(box.vertices);
     std::vector<HandedItems> vertexRuns = HandDownInRuns(parentVertices, cellCount, [&](int32_t vertex, HandedItems& run) {
         const Math::Point& p = vertices[vertex].position;
-        const CellRange range(grid, Extent(&p, 1));
+        const float coordinates[3][3] = {{p.x}, {p.y}, {p.z}};
+        const CellRange range(grid, Extent(coordinates, 1));
         if (range.clear) {
             run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), vertex);
             return;
@@ -313,21 +376,26 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
         const Math::Point& p0 = vertices[face.corners[0]].position;
         const Math::Point& p1 = vertices[face.corners[1]].position;
         const Math::Point& p2 = vertices[face.corners[2]].position;
+        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
         // Most faces lie inside one cell, which the cell-by-cell tests below would find alone.
-        const Math::Point corners[3] = {p0, p1, p2};
-        const CellRange range(grid, Extent(corners, 3));
+        const CellRange range(grid, Extent(coordinates, 3));
         if (range.clear) {
             run.Add(grid.CellId(range.first[0], range.first[1], range.first[2]), faceIndex);
             return;
         }
         // The cells' Contains and MayIntersectTriangle hold axis by axis, so they are taken once
         // per axis and cell index and joined per cell.
-        const float coordinates[3][3] = {{p0.x, p1.x, p2.x}, {p0.y, p1.y, p2.y}, {p0.z, p1.z, p2.z}};
         run.axisBits.resize(static_cast<size_t>(grid.Count(0) + grid.Count(1) + grid.Count(2)));
         unsigned* const bits[3] = {run.axisBits.data(), run.axisBits.data() + grid.Count(0),
                                    run.axisBits.data() + grid.Count(0) + grid.Count(1)};
-        for (int axis = 0; axis < 3; ++axis)
-            grid.AxisBits(axis, coordinates[axis], range.first[axis], range.last[axis], bits[axis]);
+        for (int axis = 0; axis < 3; ++axis) {
+            // Along an axis where one cell index holds the face clear of its borders, the three
+            // corners lie within that index's cells there and beyond no side of them.
+            if (range.clearAlong[axis])
+                bits[axis][range.first[axis]] = 7u;
+            else
+                grid.AxisBits(axis, coordinates[axis], range.first[axis], range.last[axis], bits[axis]);
+        }
         for (int i = range.first[0]; i <= range.last[0]; ++i) {
             for (int j = range.first[1]; j <= range.last[1]; ++j) {
                 for (int k = range.first[2]; k <= range.last[2]; ++k) {
@@ -348,15 +416,26 @@ int SplitBoundBoxIntoGrid(Math::BoundingBox& box, const Math::Point& gridMin,
 
     // One child per cell that received anything, in cell order; cells that received nothing
     // are the children dropped at once, which take no tag.
+    const std::vector<uint32_t> vertexCounts = CellItemCounts(vertexRuns, cellCount);
+    const std::vector<uint32_t> faceCounts = CellItemCounts(faceRuns, cellCount);
+    std::vector<uint32_t> childOf(cellCount, 0);
+    const auto isFilled = [&](size_t cell) { return vertexCounts[cell] != 0 || faceCounts[cell] != 0; };
+    size_t filled = 0;
+    for (size_t cell = 0; cell < cellCount; ++cell)
+        filled += isFilled(cell) ? 1 : 0;
+    box.children.reserve(box.children.size() + filled);
     int tag = firstTag;
     for (size_t cell = 0; cell < cellCount; ++cell) {
-        if (IsCellEmpty(vertexRuns, cell) && IsCellEmpty(faceRuns, cell))
+        if (!isFilled(cell))
             continue;
+        childOf[cell] = static_cast<uint32_t>(box.children.size());
         Math::BoundingBox child = grid.CellBoxOfId(static_cast<uint32_t>(cell), tag++);
-        child.vertices = TakeCellItems(vertexRuns, cell);
-        child.faces = TakeCellItems(faceRuns, cell);
+        child.vertices.resize(vertexCounts[cell]);
+        child.faces.resize(faceCounts[cell]);
         box.children.push_back(std::move(child));
     }
+    DealCellItems(vertexRuns, cellCount, childOf, box.children, &Math::BoundingBox::vertices);
+    DealCellItems(faceRuns, cellCount, childOf, box.children, &Math::BoundingBox::faces);
     return tag;
 }
 

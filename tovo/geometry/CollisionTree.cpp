@@ -11,7 +11,6 @@
 #include <limits>
 #include <new>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -159,66 +158,150 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     : m_Vertices(vertices)
     , m_MeshFaces(faces)
 {
+    // The hierarchy's boxes in depth-first order, each with the end of its subtree there and
+    // its leaf number (leaves numbered in that order, -1 for a box with children).
+    struct Ranked {
+        uint32_t end;
+        int32_t leaf;
+        // Faces owned by the leaves of the box and its descendants.
+        size_t owned;
+    };
+    std::vector<Ranked> ranked;
+    std::vector<const Math::BoundingBox*> leaves;
+    const auto rank = [&](const auto& self, const Math::BoundingBox& source) -> void {
+        const size_t index = ranked.size();
+        ranked.push_back({0, -1, 0});
+        if (source.children.empty()) {
+            ranked[index].leaf = static_cast<int32_t>(leaves.size());
+            leaves.push_back(&source);
+        }
+        for (const Math::BoundingBox& child : source.children)
+            self(self, child);
+        ranked[index].end = static_cast<uint32_t>(ranked.size());
+    };
+    rank(rank, box);
+
     // Each face belongs to the first leaf that lists it, leaves taken depth first. The grid
     // hands a face to every cell it reaches, so a mesh of long faces (far-apart corners) would
     // otherwise have leaves that each hold, and stretch to, nearly every face, and the walk
     // would test the same face pairs once per pair of such leaves.
-    struct Owned {
-        uint32_t first;
-        uint32_t count;
+    // The leaves are cut into consecutive spans, which find side by side the faces their leaves
+    // list first within the span; a face then belongs to the first span that lists it, and
+    // there to the leaf that listed it first.
+    struct Span {
+        size_t begin;
+        size_t end;
+        // Per face: listed by a leaf of the span.
+        std::vector<uint8_t> listed;
+        // The faces each leaf lists first within the span, leaf after leaf, and their number
+        // per leaf; then those of them that belong to the leaf.
+        std::vector<int32_t> faces;
+        std::vector<uint32_t> counts;
     };
-    std::unordered_map<const Math::BoundingBox*, Owned> owned;
-    std::vector<bool> taken;
-    const auto share = [&](const auto& self, const Math::BoundingBox& source) -> void {
-        if (!source.children.empty()) {
-            for (const Math::BoundingBox& child : source.children)
-                self(self, child);
-            return;
-        }
-        Owned& leaf = owned[&source];
-        leaf.first = static_cast<uint32_t>(m_LeafFaces.size());
-        for (int32_t f : source.faces) {
-            const auto index = static_cast<size_t>(f);
-            if (index >= taken.size())
-                taken.resize(index + 1, false);
-            if (!taken[index]) {
-                taken[index] = true;
-                m_LeafFaces.push_back(f);
+    // Leaves a span takes at least, and spans at most (a span's number fits in a byte).
+    constexpr size_t LeavesPerSpan = 512;
+    constexpr size_t MostSpans = 64;
+    const size_t spanCount = parallel ? std::clamp<size_t>(leaves.size() / LeavesPerSpan, 1, MostSpans) : 1;
+    std::vector<Span> spans(spanCount);
+    for (size_t k = 0; k < spanCount; ++k) {
+        spans[k].begin = leaves.size() * k / spanCount;
+        spans[k].end = leaves.size() * (k + 1) / spanCount;
+    }
+    const auto forSpans = [parallel, &spans](const auto& body) {
+        if (parallel && spans.size() > 1)
+            QtConcurrent::blockingMap(spans, body);
+        else
+            std::for_each(spans.begin(), spans.end(), body);
+    };
+    forSpans([&leaves](Span& span) {
+        span.counts.assign(span.end - span.begin, 0);
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (int32_t f : leaves[leaf]->faces) {
+                const auto index = static_cast<size_t>(f);
+                if (index >= span.listed.size())
+                    span.listed.resize(std::max(index + 1, 2 * span.listed.size()), 0);
+                if (span.listed[index] == 0) {
+                    span.listed[index] = 1;
+                    span.faces.push_back(f);
+                    ++span.counts[leaf - span.begin];
+                }
             }
         }
-        leaf.count = static_cast<uint32_t>(m_LeafFaces.size()) - leaf.first;
-    };
-    share(share, box);
-    // Faces owned by the leaves of source and its descendants.
-    const auto ownedBelow = [&owned](const auto& self, const Math::BoundingBox& source) -> size_t {
-        if (source.children.empty())
-            return owned.at(&source).count;
-        size_t count = 0;
-        for (const Math::BoundingBox& child : source.children)
-            count += self(self, child);
-        return count;
-    };
-    if (ownedBelow(ownedBelow, box) == 0)
+    });
+    // The first span of each face (with one span, all of them are its own).
+    std::vector<uint8_t> firstSpanOf;
+    for (size_t k = 0; spanCount > 1 && k < spanCount; ++k) {
+        if (firstSpanOf.size() < spans[k].listed.size())
+            firstSpanOf.resize(spans[k].listed.size(), static_cast<uint8_t>(spanCount));
+        for (int32_t f : spans[k].faces) {
+            uint8_t& first = firstSpanOf[static_cast<size_t>(f)];
+            first = std::min(first, static_cast<uint8_t>(k));
+        }
+    }
+    std::vector<uint32_t> firstOwned(leaves.size(), 0);
+    std::vector<uint32_t> ownedCounts(leaves.size(), 0);
+    forSpans([&](Span& span) {
+        std::vector<uint8_t>().swap(span.listed);
+        if (spanCount == 1) {
+            std::copy(span.counts.begin(), span.counts.end(), ownedCounts.begin());
+            return;
+        }
+        const auto number = static_cast<uint8_t>(&span - spans.data());
+        size_t read = 0;
+        size_t kept = 0;
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
+                const int32_t f = span.faces[read++];
+                if (firstSpanOf[static_cast<size_t>(f)] == number) {
+                    span.faces[kept++] = f;
+                    ++ownedCounts[leaf];
+                }
+            }
+        }
+        span.faces.resize(kept);
+    });
+    uint32_t ownedTotal = 0;
+    for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
+        firstOwned[leaf] = ownedTotal;
+        ownedTotal += ownedCounts[leaf];
+    }
+    m_LeafFaces.resize(ownedTotal);
+    forSpans([&](const Span& span) {
+        if (span.begin < span.end)
+            std::copy(span.faces.begin(), span.faces.end(), m_LeafFaces.begin() + firstOwned[span.begin]);
+    });
+    // The faces owned below each box, children before parents.
+    for (size_t index = ranked.size(); index-- > 0;) {
+        Ranked& entry = ranked[index];
+        if (entry.leaf >= 0) {
+            entry.owned = ownedCounts[static_cast<size_t>(entry.leaf)];
+            continue;
+        }
+        for (uint32_t child = static_cast<uint32_t>(index) + 1; child < entry.end; child = ranked[child].end)
+            entry.owned += ranked[child].owned;
+    }
+    if (ranked.front().owned == 0)
         return;
 
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
     // faces of their own below them are left out.
     std::vector<uint32_t> branches;
     std::vector<Node> hierarchy(1);
-    const auto layOut = [&](const auto& self, const Math::BoundingBox& source, uint32_t index) -> void {
-        if (source.children.empty()) {
+    const auto layOut = [&](const auto& self, uint32_t source, uint32_t index) -> void {
+        const Ranked& entry = ranked[source];
+        if (entry.leaf >= 0) {
             // Its face tree's root, once the leaf is built.
             hierarchy[index].first = 0;
             hierarchy[index].childCount = 0;
             hierarchy[index].faceCount = 0;
-            const Owned& faces = owned.at(&source);
-            m_Leaves.push_back({faces.first, faces.count, index, 0, 0});
+            const auto leaf = static_cast<size_t>(entry.leaf);
+            m_Leaves.push_back({firstOwned[leaf], ownedCounts[leaf], index, 0, 0});
             return;
         }
-        std::vector<const Math::BoundingBox*> kept;
-        for (const Math::BoundingBox& child : source.children) {
-            if (ownedBelow(ownedBelow, child) != 0)
-                kept.push_back(&child);
+        std::vector<uint32_t> kept;
+        for (uint32_t child = source + 1; child < entry.end; child = ranked[child].end) {
+            if (ranked[child].owned != 0)
+                kept.push_back(child);
         }
         const auto first = static_cast<uint32_t>(hierarchy.size());
         hierarchy[index].first = first;
@@ -227,9 +310,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         branches.push_back(index);
         hierarchy.resize(hierarchy.size() + kept.size());
         for (size_t k = 0; k < kept.size(); ++k)
-            self(self, *kept[k], first + static_cast<uint32_t>(k));
+            self(self, kept[k], first + static_cast<uint32_t>(k));
     };
-    layOut(layOut, box, 0);
+    layOut(layOut, 0, 0);
 
     // Then the face trees' nodes and faces, leaf after leaf, in ranges kept for them. The
     // arrays are first written by the leaves' builds: on huge pages they fault a few times

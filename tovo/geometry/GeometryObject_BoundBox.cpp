@@ -53,6 +53,18 @@ bool IsWorthSplitting(const Math::BoundingBox& box)
     return box.vertices.size() >= MinimumSplitCount && box.faces.size() >= MinimumSplitCount;
 }
 
+// Empties the root's lists. A large mesh's hierarchy holds some hundred thousand lists, which
+// its first-level boxes free side by side.
+void EmptyHierarchy(Math::BoundingBox& root, bool parallel)
+{
+    std::vector<Math::BoundingBox> children;
+    children.swap(root.children);
+    root.vertices.clear();
+    root.faces.clear();
+    if (parallel && children.size() > 1)
+        QtConcurrent::blockingMap(children, [](Math::BoundingBox& child) { child = Math::BoundingBox(); });
+}
+
 } // namespace
 
 void GeometryObject::CalculateBoundBox()
@@ -64,9 +76,7 @@ void GeometryObject::CalculateBoundBox()
     DropCollisionTree();
 
     Math::BoundingBox& root = m_BoundingBox;
-    root.children.clear();
-    root.vertices.clear();
-    root.faces.clear();
+    EmptyHierarchy(root, m_FaceCount >= MinimumParallelFaces);
     // The grid covers the vertices as they are, whatever box an edit left behind.
     UpdateBoundingBox();
     QElapsedTimer timer;
@@ -152,9 +162,7 @@ void GeometryObject::SplitBoundBox(Math::BoundingBox& box, float cellSize, int t
 
 void GeometryObject::ResetBoundBox()
 {
-    m_BoundingBox.children.clear();
-    m_BoundingBox.vertices.clear();
-    m_BoundingBox.faces.clear();
+    EmptyHierarchy(m_BoundingBox, m_FaceCount >= MinimumParallelFaces);
     DropCollisionTree();
     m_BoundBoxCalculated = false;
 }
