@@ -42,6 +42,17 @@ std::vector<Corners> LeafFaces(const GeometryObject& object, const BoundingBox& 
     return faces;
 }
 
+// A noisy torus whose hierarchy has some two thousand leaves, with faces crossing cell
+// borders listed in leaves far apart in the hierarchy's order.
+bool BuildLargeTorus(GeometryObject& object)
+{
+    Tovo::Test::NoisyTorus shape;
+    shape.rings = 150;
+    shape.sides = 40;
+    shape.noise = 0.3f;
+    return Tovo::Test::BuildNoisyTorus(object, shape);
+}
+
 bool Holds(const CollisionTree::Node& node, const Point& p)
 {
     const float coordinates[3] = {p.x, p.y, p.z};
@@ -87,12 +98,8 @@ void CheckNode(const CollisionTree& tree, const GeometryObject& object, uint32_t
 // or one after another and whether it starts at the root or lower.
 TEST(CollisionTree, HoldsEveryLeafFaceOnceInsideEveryBoxAboveIt)
 {
-    Tovo::Test::NoisyTorus shape;
-    shape.rings = 150;
-    shape.sides = 40;
-    shape.noise = 0.3f;
     GeometryObject object(nullptr, false);
-    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(object, shape));
+    ASSERT_TRUE(BuildLargeTorus(object));
     object.CalculateBoundBox();
     const BoundingBox& root = object.GetBoundBox();
     ASSERT_FALSE(root.children.empty());
@@ -126,12 +133,8 @@ TEST(CollisionTree, HoldsEveryLeafFaceOnceInsideEveryBoxAboveIt)
 // listed in leaves far apart in the hierarchy's order.
 TEST(CollisionTree, BuiltSideBySideEqualsBuiltOneAfterAnother)
 {
-    Tovo::Test::NoisyTorus shape;
-    shape.rings = 150;
-    shape.sides = 40;
-    shape.noise = 0.3f;
     GeometryObject object(nullptr, false);
-    ASSERT_TRUE(Tovo::Test::BuildNoisyTorus(object, shape));
+    ASSERT_TRUE(BuildLargeTorus(object));
     object.CalculateBoundBox();
     const CollisionTree sideBySide(object.GetBoundBox(), object.GetVertices(), object.GetFaces(), true);
     const CollisionTree oneAfterAnother(object.GetBoundBox(), object.GetVertices(), object.GetFaces(), false);
