@@ -10,6 +10,7 @@ namespace Tovo::Geometry {
 FaceChunks::FaceChunks(const Face* faces, std::size_t faceCount, std::size_t vertexCount, Corners corners)
     : m_Faces(faces)
     , m_FaceCount(faceCount)
+    , m_VertexCount(vertexCount)
 {
     const std::size_t chunks = (faceCount + ChunkFaces - 1) / ChunkFaces;
     try {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -62,6 +63,18 @@ public:
         }
     }
 
+    /// The lowest and highest vertex used by the chunks that ForEachFace(from, to) walks, the
+    /// highest being the vertex count when one of their corners is outside the vertices; the
+    /// vertex count and 0 when it walks none.
+    std::pair<std::size_t, std::size_t> Reach(std::size_t from, std::size_t to) const
+    {
+        std::pair<std::size_t, std::size_t> reach{m_VertexCount, 0};
+        for (std::size_t k = 0; k < m_Lowest.size(); ++k)
+            if (m_Lowest[k] < to && m_Highest[k] >= from)
+                reach = {std::min(reach.first, m_Lowest[k]), std::max(reach.second, m_Highest[k])};
+        return reach;
+    }
+
 private:
     static constexpr std::size_t ChunkFaces = 4096;
 
@@ -73,6 +86,7 @@ private:
 
     const Face* m_Faces;
     std::size_t m_FaceCount;
+    std::size_t m_VertexCount;
     // The packed corners, face f's at 3 f .. 3 f + 2; null when they are read in the faces.
     std::unique_ptr<std::int32_t[]> m_Packed;
     std::vector<std::size_t> m_Lowest;

@@ -11,6 +11,7 @@
 #include "tovo/utils/LargeArray.h"
 #include "tovo/utils/Log.h"
 #include "tovo/utils/MemoryPool.h"
+#include "tovo/utils/ParallelPasses.h"
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
@@ -176,17 +177,20 @@ void GeometryObject::Smooth(int iterations)
     // slab's walk is done it scales its own sums by their vertices' weights (one third of the
     // inverse of the vertex's corner count), which puts there where each vertex has moved, and
     // the next pass reads them from that array and adds into the other. The first pass reads
-    // the positions, and the last array written is moved into them. A vertex no face uses is
-    // never read nor added to and keeps its place. No table of the faces around each vertex is
-    // made, only their weights. The normals are then made through the same chunks.
+    // the positions, and after the last one a slab's last sums are moved into its positions. A
+    // slab goes on to its next pass as soon as the slabs whose vertices its chunks use, and
+    // those that use its own, are done with the pass before, so that its chunks and sums are
+    // taken up again while they are still in the caches. A vertex no face uses is never read nor
+    // added to and keeps its place. No table of the faces around each vertex is made, only
+    // their weights. The normals are then made through the same chunks.
     using Lanes = float __attribute__((vector_size(16)));
+    constexpr size_t slabVertices = 50000;
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
     const auto weight = Utils::NewLargeArray<float>(n);
-    const auto first = Utils::NewLargeArray<Lanes>(n);
-    const auto second = Utils::NewLargeArray<Lanes>(n);
+    const std::unique_ptr<Lanes[]> arrays[2] = {Utils::NewLargeArray<Lanes>(n), Utils::NewLargeArray<Lanes>(n)};
     const FaceChunks chunks(m_Faces.get(), faceCount, n, FaceChunks::Corners::Packed);
-    if (!weight || !first || !second || !chunks.IsValid()) {
+    if (!weight || !arrays[0] || !arrays[1] || !chunks.IsValid()) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
@@ -199,58 +203,59 @@ void GeometryObject::Smooth(int iterations)
             if ((which >> j) & 1u)
                 sums[corners[j]] += sum;
     };
-    // Scales the sums of the slab's vertices from .. to - 1 by their weights.
-    const auto scale = [&](Lanes* sums, size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v) {
-            const float factor = weight[v];
-            if (factor != 0.0f)
-                sums[v] *= factor;
-        }
-    };
-    Lanes* sums = first.get();
-    if (iterations > 0) {
-        // The first walk reads the positions and counts the corners of each vertex; a slab
-        // clears its own vertices first, which no other slab writes, and has their counts
-        // complete at the end of its walk.
-        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-            for (size_t v = from; v < to; ++v) {
-                weight[v] = 0.0f;
-                sums[v] = Lanes{};
+    const size_t slabs = (n + slabVertices - 1) / slabVertices;
+    const auto slabOf = [n](size_t vertex) { return std::min(vertex, n - 1) / slabVertices; };
+    // The passes, then one that moves the last sums into the positions.
+    Utils::ParallelPasses(
+        iterations > 0 ? slabs : 0, iterations + 1,
+        [&](size_t slab) {
+            const auto [lowest, highest] = chunks.Reach(slab * slabVertices, std::min(n, (slab + 1) * slabVertices));
+            return lowest > highest ? std::make_pair(slab, slab) : std::make_pair(slabOf(lowest), slabOf(highest));
+        },
+        [&](size_t slab, int pass) {
+            const size_t from = slab * slabVertices;
+            const size_t to = std::min(n, from + slabVertices);
+            if (pass == iterations) {
+                const Lanes* last = arrays[(iterations - 1) % 2].get();
+                for (size_t v = from; v < to; ++v)
+                    if (weight[v] != 0.0f)
+                        vertices[v].position = Math::Point(last[v][0], last[v][1], last[v][2]);
+                return;
             }
-            const auto position = [vertices](int v) {
-                const Math::Point& p = vertices[v].position;
-                return Lanes{p.x, p.y, p.z, 0.0f};
-            };
-            chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
-                addFaceSum(position, sums, corners, which);
-                for (int j = 0; j < 3; ++j)
-                    if ((which >> j) & 1u)
-                        weight[static_cast<size_t>(corners[j])] += 1.0f;
-            });
-            for (size_t v = from; v < to; ++v)
-                if (weight[v] != 0.0f)
-                    weight[v] = static_cast<float>(1.0 / (3.0 * weight[v]));
-            scale(sums, from, to);
-        });
-    }
-    for (int iteration = 1; iteration < iterations; ++iteration) {
-        const Lanes* const read = sums;
-        sums = sums == first.get() ? second.get() : first.get();
-        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
+            Lanes* sums = arrays[pass % 2].get();
             for (size_t v = from; v < to; ++v)
                 sums[v] = Lanes{};
-            const auto point = [read](int v) { return read[v]; };
-            chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
-                addFaceSum(point, sums, corners, which);
-            });
-            scale(sums, from, to);
-        });
-    }
-    if (iterations > 0)
-        Utils::ParallelSlabs(n, 50000, [&](size_t from, size_t to) {
-            for (size_t v = from; v < to; ++v)
-                if (weight[v] != 0.0f)
-                    vertices[v].position = Math::Point(sums[v][0], sums[v][1], sums[v][2]);
+            if (pass == 0) {
+                // The first walk reads the positions and counts the corners of each vertex, whose
+                // counts are complete at the end of the slab's walk.
+                for (size_t v = from; v < to; ++v)
+                    weight[v] = 0.0f;
+                const auto position = [vertices](int v) {
+                    const Math::Point& p = vertices[v].position;
+                    return Lanes{p.x, p.y, p.z, 0.0f};
+                };
+                chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
+                    addFaceSum(position, sums, corners, which);
+                    for (int j = 0; j < 3; ++j)
+                        if ((which >> j) & 1u)
+                            weight[static_cast<size_t>(corners[j])] += 1.0f;
+                });
+                for (size_t v = from; v < to; ++v)
+                    if (weight[v] != 0.0f)
+                        weight[v] = static_cast<float>(1.0 / (3.0 * weight[v]));
+            } else {
+                const Lanes* read = arrays[(pass - 1) % 2].get();
+                const auto point = [read](int v) { return read[v]; };
+                chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
+                    addFaceSum(point, sums, corners, which);
+                });
+            }
+            // Scales the slab's sums by their weights.
+            for (size_t v = from; v < to; ++v) {
+                const float factor = weight[v];
+                if (factor != 0.0f)
+                    sums[v] *= factor;
+            }
         });
     CalculateNormals(chunks);
     MeshEdited();
