@@ -429,18 +429,28 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
     // each face's (p2 - p1) x (p0 - p1) made unit, each vertex's the unit sum of those of its
     // smooth faces (every third face is not) in face order. Every number of cores must give
     // them to the bit, with the faces in the torus's order (ring by ring, the last ring's faces
-    // using the first ring's vertices) and shuffled (every stretch of faces using vertices from
-    // all over the mesh).
+    // using the first ring's vertices), with the tube cut open before its last ring (every
+    // face using the vertices of two neighbouring rings only, so that each slab's passes go on
+    // as soon as its neighbours' are done) and shuffled (every stretch of faces using vertices
+    // from all over the mesh).
     Tovo::Test::NoisyTorus shape;
     shape.rings = 810;
     shape.sides = 500;
     shape.noise = 0.4f;
-    for (const bool shuffled : {false, true}) {
-        SCOPED_TRACE(shuffled ? "faces shuffled" : "faces in ring order");
+    enum class Order { Rings, CutOpen, Shuffled };
+    for (const Order order : {Order::Rings, Order::CutOpen, Order::Shuffled}) {
+        SCOPED_TRACE(order == Order::Rings ? "faces in ring order" : order == Order::CutOpen ? "tube cut open" : "faces shuffled");
         const auto build = [&](GeometryObject& object) {
             if (!Tovo::Test::BuildNoisyTorus(object, shape))
                 return false;
-            if (shuffled)
+            if (order == Order::CutOpen) {
+                const int kept = object.GetFaceCount() - 2 * shape.sides;
+                const std::vector<Face> faces(object.GetFaces(), object.GetFaces() + kept);
+                if (!object.CreateFaces(static_cast<unsigned>(kept)))
+                    return false;
+                std::copy(faces.begin(), faces.end(), object.GetFaces());
+            }
+            if (order == Order::Shuffled)
                 std::shuffle(object.GetFaces(), object.GetFaces() + object.GetFaceCount(), std::mt19937(11));
             for (int f = 0; f < object.GetFaceCount(); ++f)
                 object.GetFaces()[f].flags = f % 3 == 2 ? 0 : Face::SmoothFlag;
