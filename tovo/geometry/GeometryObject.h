@@ -512,8 +512,10 @@ private:
     void NotifyObservers(void (GeometryObjectObserver::*operation)(), bool muted);
     // Recomputes normals, box and manipulator of a freshly built mesh.
     void FinishBuiltMesh();
-    // Recomputes the face and vertex normals through chunks made of this mesh's faces.
-    void CalculateNormals(const FaceChunks& chunks);
+    // Recomputes, through chunks made of this mesh's faces, the normals of the vertices from ..
+    // to - 1 and of the faces whose first corner is one of them, from the positions of the
+    // vertices their faces use.
+    void CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to);
     // A command of the kind with a copy of the parameter block, into set or to the manager.
     void RecordCommand(History::HistorySet* set, int kind);
     // Sets a flag of the block with a snapshot (own undo step when set is null); nothing when equal.

@@ -48,45 +48,44 @@ void GeometryObject::CalculateNormals()
         Utils::WriteLog("GeometryObject::CalculateNormals memory error (%d)", m_FaceCount);
         return;
     }
-    CalculateNormals(chunks);
+    // The vertices are split into slabs on parallel threads.
+    Utils::ParallelSlabs(static_cast<std::size_t>(std::max(m_VertexCount, 0)), 50000,
+                         [&](std::size_t from, std::size_t to) { CalculateNormals(chunks, from, to); });
 }
 
-void GeometryObject::CalculateNormals(const FaceChunks& chunks)
+void GeometryObject::CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to)
 {
     // Per vertex the unit sum of its smooth faces' cross products in face order, and per face
-    // its unit cross product, in one walk: the vertices are split into slabs on parallel
-    // threads, each walking the faces that use its vertices; a slab adds a smooth face's cross
-    // product to its own vertices only, so the sums are the same to the bit as one walk over the
-    // faces adding to every corner, and writes the normal of the faces whose first corner is its
-    // own, so each face is written once (a face whose first corner is no vertex keeps its normal).
-    const auto n = static_cast<std::size_t>(std::max(m_VertexCount, 0));
+    // its unit cross product, in one walk over the faces that use the slab's vertices: a slab
+    // adds a smooth face's cross product to its own vertices only, so the sums are the same to
+    // the bit as one walk over the faces adding to every corner, and writes the normal of the
+    // faces whose first corner is its own, so each face is written once by one of the slabs that
+    // cover the vertices (a face whose first corner is no vertex keeps its normal).
     Vertex* vertices = m_Vertices.get();
     Face* faces = m_Faces.get();
-    Utils::ParallelSlabs(n, 50000, [&](std::size_t from, std::size_t to) {
-        for (std::size_t v = from; v < to; ++v)
-            vertices[v].normal = Math::Point();
-        chunks.ForEachFace(from, to, [vertices, faces](std::size_t f, const std::int32_t* corners, unsigned which) {
-            const bool smooth = (faces[f].flags & Face::SmoothFlag) != 0;
-            const bool own = (which & 1u) != 0;
-            if (!smooth && !own)
-                return;
-            const Math::Point& p0 = vertices[corners[0]].position;
-            const Math::Point& p1 = vertices[corners[1]].position;
-            const Math::Point& p2 = vertices[corners[2]].position;
-            const Math::Vector cross = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-            if (smooth)
-                for (int j = 0; j < 3; ++j)
-                    if ((which >> j) & 1u)
-                        vertices[corners[j]].normal += cross;
-            if (own)
-                faces[f].normal = Math::Normalized(cross);
-        });
-        for (std::size_t v = from; v < to; ++v) {
-            Math::Vector normal(vertices[v].normal);
-            normal.Normalize();
-            vertices[v].normal = normal;
-        }
+    for (std::size_t v = from; v < to; ++v)
+        vertices[v].normal = Math::Point();
+    chunks.ForEachFace(from, to, [vertices, faces](std::size_t f, const std::int32_t* corners, unsigned which) {
+        const bool smooth = (faces[f].flags & Face::SmoothFlag) != 0;
+        const bool own = (which & 1u) != 0;
+        if (!smooth && !own)
+            return;
+        const Math::Point& p0 = vertices[corners[0]].position;
+        const Math::Point& p1 = vertices[corners[1]].position;
+        const Math::Point& p2 = vertices[corners[2]].position;
+        const Math::Vector cross = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
+        if (smooth)
+            for (int j = 0; j < 3; ++j)
+                if ((which >> j) & 1u)
+                    vertices[corners[j]].normal += cross;
+        if (own)
+            faces[f].normal = Math::Normalized(cross);
     });
+    for (std::size_t v = from; v < to; ++v) {
+        Math::Vector normal(vertices[v].normal);
+        normal.Normalize();
+        vertices[v].normal = normal;
+    }
 }
 
 void GeometryObject::UpdateBoundingBox()

@@ -182,7 +182,7 @@ void GeometryObject::Smooth(int iterations)
     // those that use its own, are done with the pass before, so that its chunks and sums are
     // taken up again while they are still in the caches. A vertex no face uses is never read nor
     // added to and keeps its place. No table of the faces around each vertex is made, only
-    // their weights. The normals are then made through the same chunks.
+    // their weights. The normals are then made through the same chunks, as one more pass.
     using Lanes = float __attribute__((vector_size(16)));
     constexpr size_t slabVertices = 50000;
     const size_t n = static_cast<size_t>(m_VertexCount);
@@ -205,9 +205,12 @@ void GeometryObject::Smooth(int iterations)
     };
     const size_t slabs = (n + slabVertices - 1) / slabVertices;
     const auto slabOf = [n](size_t vertex) { return std::min(vertex, n - 1) / slabVertices; };
-    // The passes, then one that moves the last sums into the positions.
+    // The passes, then one that moves the last sums into the positions, then one that makes the
+    // normals.
+    const int smoothing = std::max(iterations, 0);
+    const int moving = smoothing > 0 ? smoothing : -1;
     Utils::ParallelPasses(
-        iterations > 0 ? slabs : 0, iterations + 1,
+        slabs, smoothing > 0 ? smoothing + 2 : 1,
         [&](size_t slab) {
             const auto [lowest, highest] = chunks.Reach(slab * slabVertices, std::min(n, (slab + 1) * slabVertices));
             return lowest > highest ? std::make_pair(slab, slab) : std::make_pair(slabOf(lowest), slabOf(highest));
@@ -215,11 +218,15 @@ void GeometryObject::Smooth(int iterations)
         [&](size_t slab, int pass) {
             const size_t from = slab * slabVertices;
             const size_t to = std::min(n, from + slabVertices);
-            if (pass == iterations) {
-                const Lanes* last = arrays[(iterations - 1) % 2].get();
+            if (pass == moving) {
+                const Lanes* last = arrays[(smoothing - 1) % 2].get();
                 for (size_t v = from; v < to; ++v)
                     if (weight[v] != 0.0f)
                         vertices[v].position = Math::Point(last[v][0], last[v][1], last[v][2]);
+                return;
+            }
+            if (pass > moving) {
+                CalculateNormals(chunks, from, to);
                 return;
             }
             Lanes* sums = arrays[pass % 2].get();
@@ -257,7 +264,6 @@ void GeometryObject::Smooth(int iterations)
                     sums[v] *= factor;
             }
         });
-    CalculateNormals(chunks);
     MeshEdited();
 }
 
