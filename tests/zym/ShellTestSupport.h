@@ -40,6 +40,11 @@ namespace Tovo::Test {
 class ShellFixture : public testing::Test
 {
 protected:
+    /// The platform store is emptied before the derived fixture's members are made, so that a
+    /// window kept as a member does not start from the geometry and dock state an earlier case's
+    /// windows left there.
+    ShellFixture() { PlatformStore().clear(); }
+
     void SetUp() override
     {
         auto& settings = Tovo::ApplicationSettings::Settings::Instance();
@@ -48,7 +53,6 @@ protected:
         settings.ResetSoftwareGUI = false;
         settings.DefaultShortcuts();
         settings.LastOpenedModels = {}; // studies opened by an earlier case are not this one's
-        PlatformStore().clear();
         Warnings().clear();
         m_Previous = qInstallMessageHandler(&Record);
     }
