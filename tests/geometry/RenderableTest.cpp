@@ -37,11 +37,25 @@ TEST(RenderableArrays, CreateReplacesAndZeroCountFrees)
     EXPECT_EQ(mesh.GetSecondaryColors(), nullptr);
     EXPECT_EQ(mesh.GetSecondaryColorCount(), 0);
 
-    // A count whose byte size does not fit 32 bits fails and keeps the old array.
-    ASSERT_TRUE(mesh.CreateVertices(3));
-    EXPECT_FALSE(mesh.CreateVertices(0x10000000u));
-    EXPECT_EQ(mesh.GetVertexCount(), 3);
-    EXPECT_NE(mesh.GetVertices(), nullptr);
+    // A count whose byte size does not fit 32 bits fails and keeps the old array, made or left
+    // unwritten alike.
+    for (const bool unfilled : {false, true}) {
+        SCOPED_TRACE(unfilled ? "unfilled" : "made");
+        ASSERT_TRUE(mesh.CreateVertices(3, unfilled));
+        const auto* vertices = mesh.GetVertices();
+        EXPECT_FALSE(mesh.CreateVertices(0x10000000u, unfilled));
+        EXPECT_EQ(mesh.GetVertexCount(), 3);
+        EXPECT_EQ(mesh.GetVertices(), vertices);
+        ASSERT_TRUE(mesh.CreateFaces(5, unfilled));
+        EXPECT_FALSE(mesh.CreateFaces(0x10000000u, unfilled));
+        EXPECT_EQ(mesh.GetFaceCount(), 5);
+        ASSERT_TRUE(mesh.CreateFaces(0, unfilled));
+        EXPECT_EQ(mesh.GetFaces(), nullptr);
+    }
+    // Made faces are default ones.
+    ASSERT_TRUE(mesh.CreateFaces(2));
+    EXPECT_EQ(mesh.GetFaces()[1].flags, 0);
+    EXPECT_EQ(mesh.GetFaces()[1].corners[2], 0);
 }
 
 TEST(RenderableTexture, UploadNeededOnlyWithTextureCoordinates)

@@ -26,6 +26,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -488,17 +489,26 @@ TEST(VolumeSurfaceSweeps, MatchTheLiteralReferenceOnRandomStacks)
             ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), k.w, k.h, slabs, triangles, vertices, slabCount));
             ASSERT_EQ(std::size_t(triangles), ref.faces.size());
             ASSERT_EQ(std::size_t(vertices), ref.positions.size());
+            // The arrays start as bytes of no meaning, as the surface job's unwritten ones do:
+            // every record is written whole.
             std::vector<Face> faces(ref.faces.size() + 1);
             std::vector<Vertex> verts(ref.positions.size() + 1);
+            std::memset(static_cast<void*>(faces.data()), 0xA5, faces.size() * sizeof(Face));
+            std::memset(static_cast<void*>(verts.data()), 0xA5, verts.size() * sizeof(Vertex));
             ASSERT_TRUE(volume.BuildVoxelFaces(stack.Planes(), k.w, k.h, slabs, faces.data(), verts.data(), nullptr,
                                                nullptr));
-            for (std::size_t f = 0; f < ref.faces.size(); ++f)
+            for (std::size_t f = 0; f < ref.faces.size(); ++f) {
                 for (int j = 0; j < 3; ++j)
                     ASSERT_EQ(faces[f].corners[j], ref.faces[f].corners[j]) << "face " << f;
+                ASSERT_EQ(faces[f].flags, Face::SmoothFlag) << "face " << f;
+                ASSERT_EQ(faces[f].normal, Point(0, 0, 0)) << "face " << f;
+            }
             for (std::size_t v = 0; v < ref.positions.size(); ++v) {
                 ASSERT_FLOAT_EQ(verts[v].position.x, ref.positions[v].x) << "vertex " << v;
                 ASSERT_FLOAT_EQ(verts[v].position.y, ref.positions[v].y) << "vertex " << v;
                 ASSERT_FLOAT_EQ(verts[v].position.z, ref.positions[v].z) << "vertex " << v;
+                ASSERT_EQ(verts[v].displacement, Point(0, 0, 0)) << "vertex " << v;
+                ASSERT_EQ(verts[v].normal, Point(0, 0, 0)) << "vertex " << v;
             }
         }
     }

@@ -21,26 +21,29 @@ namespace {
 // Identification text 3 of the export blob: the writer's class.
 constexpr const char* BlobText3 = "Tovo::Geometry::Renderable";
 
-// New array of count records; null on failure, also when the byte size does not fit 32 bits.
+// New array of count records, default-made, or left unwritten when unfilled; null on failure,
+// also when the byte size does not fit 32 bits.
 template <typename Record>
-std::unique_ptr<Record[]> AllocateRecords(unsigned count)
+std::unique_ptr<Record[]> AllocateRecords(unsigned count, bool unfilled)
 {
     if (count > Renderable::GetMaxRecordCount<Record>())
         return nullptr;
-    return Utils::NewLargeArray<Record>(count);
+    return unfilled ? Utils::NewUnfilledArray<Record>(count) : Utils::NewLargeArray<Record>(count);
 }
 
-// Replaces array and count by count default-constructed records; logs and keeps both on
-// failure. The allocation constructs them: no second pass over arrays of millions of records.
+// Replaces array and count by count records, default-constructed unless unfilled; logs and
+// keeps both on failure. The allocation makes them: no second pass over arrays of millions of
+// records.
 template <typename Record>
-bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat)
+bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat,
+                  bool unfilled = false)
 {
     if (count == 0) {
         array.reset();
         arrayCount = 0;
         return true;
     }
-    auto records = AllocateRecords<Record>(count);
+    auto records = AllocateRecords<Record>(count, unfilled);
     if (!records) {
         Utils::WriteLog(logFormat, static_cast<int>(count));
         return false;
@@ -79,17 +82,17 @@ int Renderable::GetObjectId() const
     return 0;
 }
 
-bool Renderable::CreateVertices(unsigned count)
+bool Renderable::CreateVertices(unsigned count, bool unfilled)
 {
-    if (!ReplaceArray(m_Vertices, m_VertexCount, count, "Renderable::CreateVertices memory error [%d]"))
+    if (!ReplaceArray(m_Vertices, m_VertexCount, count, "Renderable::CreateVertices memory error [%d]", unfilled))
         return false;
     ++m_MeshGeneration;
     return true;
 }
 
-bool Renderable::CreateFaces(unsigned count)
+bool Renderable::CreateFaces(unsigned count, bool unfilled)
 {
-    if (!ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]"))
+    if (!ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]", unfilled))
         return false;
     ++m_MeshGeneration;
     return true;

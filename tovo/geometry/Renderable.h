@@ -52,9 +52,12 @@ public:
         return static_cast<std::uint32_t>(UINT32_MAX / sizeof(Record));
     }
     /// Replaces the vertex array by count zero vertices (0: no array); false (old array kept).
-    bool CreateVertices(unsigned count);
+    /// With unfilled the vertices are left unwritten, for a builder that writes every one before
+    /// the mesh is used.
+    bool CreateVertices(unsigned count, bool unfilled = false);
     /// Replaces the face array by count default faces (0: no array); false (old array kept).
-    bool CreateFaces(unsigned count);
+    /// With unfilled as CreateVertices.
+    bool CreateFaces(unsigned count, bool unfilled = false);
     /// Replaces the texture coordinates by count zero records (0: none); false (old kept).
     bool CreateTextureCooridnates(unsigned count);
     /// Replaces the primary colours by count white colours (0: none); false (old kept).

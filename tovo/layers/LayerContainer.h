@@ -708,7 +708,8 @@ public:
     void AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
                          std::int32_t& counter, std::uint32_t sheet = 0) const;
     /// The index of corner (x, y) on slice edge z in sheet 0 or 1 of the map; a new corner is
-    /// written at vertices[count] (count counted up) at its position on the surface grid.
+    /// written at vertices[count] (count counted up): a vertex at its position on the surface
+    /// grid.
     std::int32_t GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t y, std::uint32_t z,
                                       IsoVertexMap& map, Tovo::Geometry::Vertex* vertices,
                                       std::int32_t& count, std::uint32_t sheet = 0) const;
@@ -729,14 +730,15 @@ public:
     using VoxelFaceSlabs = std::vector<VoxelFaceSlab>;
 
     /// Counts the triangles and shared corners of the exposed voxel faces of a stack of
-    /// width x height bit planes (the last one all clear), split into slabCount slabs (0: one per
+    /// width x height bit planes (the last one all clear), split into slabCount slabs (0: two per
     /// worker thread); one progress step per plane.
     bool CountVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
                          std::uint32_t height, VoxelFaceSlabs& slabs, std::int32_t& triangles,
                          std::int32_t& vertices, std::size_t slabCount = 0) const;
-    /// Writes the triangles and corners counted by CountVoxelFaces into the arrays, corners at
-    /// the surface grid's positions, the same however the stack was split; with airways,
-    /// colours each corner where it is made.
+    /// Writes the triangles and corners counted by CountVoxelFaces into the arrays (every record
+    /// whole: the arrays may come unwritten), corners at the surface grid's positions, triangles
+    /// flagged smooth, the same however the stack was split; with airways, colours each corner
+    /// where it is made.
     bool BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, std::uint32_t width,
                          std::uint32_t height, const VoxelFaceSlabs& slabs,
                          Tovo::Geometry::Face* faces, Tovo::Geometry::Vertex* vertices,

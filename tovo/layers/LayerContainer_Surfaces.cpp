@@ -164,6 +164,57 @@ struct EdgeMaps {
     }
 };
 
+// The corners met so far on the two slice edges of the plane being counted, one bit per corner
+// and sheet, laid out as the places of a vertex map: small enough to stay in the core's cache
+// while the slab is swept.
+class CornerBits {
+public:
+    // Sizes the bits for a grid of width x height cells, every corner clear; false when out of
+    // memory.
+    bool Reset(std::uint32_t width, std::uint32_t height)
+    {
+        m_stride = width + 1;
+        m_sheetSize = std::size_t(width + 1) * (height + 1);
+        m_words = (2 * m_sheetSize + 31) / 32;
+        try {
+            m_bits.assign(2 * m_words, 0u);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        m_edge[0] = m_bits.data();
+        m_edge[1] = m_bits.data() + m_words;
+        m_lower = 0;
+        return true;
+    }
+    // The place of corner (x, y) in the given sheet of an edge.
+    std::uint32_t Place(std::uint32_t x, std::uint32_t y, std::uint32_t sheet) const
+    {
+        return static_cast<std::uint32_t>(x + std::size_t(y) * m_stride + sheet * m_sheetSize);
+    }
+    // Sets the corner at place on the plane's lower (or upper) edge; true when it was clear.
+    bool Add(std::uint32_t place, bool upper)
+    {
+        std::uint32_t& word = m_edge[upper ? 1 - m_lower : m_lower][place >> 5];
+        const std::uint32_t bit = 1u << (place & 31);
+        // Most corners are met again: those leave the word unwritten.
+        if (word & bit)
+            return false;
+        word |= bit;
+        return true;
+    }
+    // The upper edge becomes the lower one of the next plane; the other one is cleared.
+    void Advance()
+    {
+        std::fill_n(m_edge[m_lower], m_words, 0u);
+        m_lower = 1 - m_lower;
+    }
+
+private:
+    std::vector<std::uint32_t> m_bits;
+    std::uint32_t* m_edge[2] = {nullptr, nullptr};
+    std::size_t m_stride = 0, m_sheetSize = 0, m_words = 0, m_lower = 0;
+};
+
 // The grid corners of a stack's slice edges around which the voxel faces form two cones that
 // touch at the corner: six of the eight voxels around the corner selected, the two clear ones at
 // opposite ends of a diagonal. The thinning cannot part such cones (it only clears voxels, and
@@ -346,40 +397,75 @@ void CopyBitBlock(const std::uint32_t* from, const BitBlock& source, std::uint32
         }
 }
 
-// Thins the width x height planes of a stack (the last one all clear, standing for the outside
-// too) as FilterBitmaps does, but
-// inside a clear margin of one voxel: the thinning leaves the outermost rows and columns of its
-// planes as they are, so a selection that reaches the sides of the volume could otherwise keep
-// voxels that meet only along an edge or at a corner there, which makes edges of four faces and
-// vertices where two surfaces touch. The wide planes are as large as the stack, so they are
-// taken on huge pages and cleared plane by plane on the worker threads. False when out of memory.
-bool ThinInsideClearMargin(const std::vector<std::uint32_t*>& planes, std::uint32_t width, std::uint32_t height)
+// The planes of a stack (the last one all clear, standing for the outside too) inside a clear
+// margin of one voxel, where they are thinned as FilterBitmaps does: the thinning leaves the
+// outermost rows and columns of its planes as they are, so a selection that reaches the sides
+// of the volume could otherwise keep voxels that meet only along an edge or at a corner there,
+// which makes edges of four faces and vertices where two surfaces touch. The wide planes are as
+// large as the stack, so they are taken on huge pages; each plane is put in by the thread that
+// has just made it, while it is still in that core's cache.
+class MarginPlanes {
+public:
+    // Room for count planes of width x height voxels; false when out of memory.
+    bool Reset(std::size_t count, std::uint32_t width, std::uint32_t height)
+    {
+        m_width = width;
+        m_height = height;
+        m_words = std::size_t(width) * height / 32 + 1;
+        m_outerWidth = std::size_t(width) + 2;
+        m_outerWords = m_outerWidth * (std::size_t(height) + 2) / 32 + 1;
+        m_wide = Tovo::Utils::NewLargeArray<std::uint32_t>(m_outerWords * count);
+        if (!m_wide) {
+            Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (%u)", width);
+            return false;
+        }
+        m_planes.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_planes[i] = m_wide.get() + i * m_outerWords;
+        return true;
+    }
+    // Puts plane i inside its margin.
+    void Put(std::size_t i, const std::uint32_t* plane)
+    {
+        std::fill(m_planes[i], m_planes[i] + m_outerWords, 0u);
+        CopyBitBlock(plane, Inner(), m_planes[i], Outer(), m_width, m_height);
+    }
+    // Thins the planes put in and writes them back into planes, side by side, then gives back
+    // the wide planes' memory; false when out of memory.
+    bool ThinInto(const std::vector<std::uint32_t*>& planes)
+    {
+        if (!LayerContainer::FilterBitmaps(m_planes, m_planes.back(), std::uint32_t(m_outerWidth), m_height + 2))
+            return false;
+        Tovo::Utils::ParallelSlabs(m_planes.size(), 1, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                std::fill(planes[i], planes[i] + m_words, 0u);
+                CopyBitBlock(m_planes[i], Outer(), planes[i], Inner(), m_width, m_height);
+            }
+        });
+        m_planes.clear();
+        m_wide.reset();
+        return true;
+    }
+
+private:
+    BitBlock Inner() const { return {m_width, m_words, 0, 0}; }
+    BitBlock Outer() const { return {m_outerWidth, m_outerWords, 1, 1}; }
+
+    std::uint32_t m_width = 0, m_height = 0;
+    std::size_t m_words = 0, m_outerWidth = 0, m_outerWords = 0;
+    std::unique_ptr<std::uint32_t[]> m_wide;
+    std::vector<std::uint32_t*> m_planes;
+};
+
+// Appends a corner a slab makes on its end edge, its place and the slab's index of it, to the
+// list for the slab after it; false when out of memory.
+bool ListCorner(std::vector<std::pair<std::uint32_t, std::int32_t>>& list, std::uint32_t place, std::int32_t index)
 {
-    const std::size_t words = std::size_t(width) * height / 32 + 1;
-    const std::size_t outerWidth = std::size_t(width) + 2;
-    const std::size_t outerWords = outerWidth * (std::size_t(height) + 2) / 32 + 1;
-    const auto wide = Tovo::Utils::NewLargeArray<std::uint32_t>(outerWords * planes.size());
-    if (!wide) {
-        Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (%u)", width);
+    try {
+        list.emplace_back(place, index);
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    std::vector<std::uint32_t*> widePlanes(planes.size());
-    const BitBlock inner{width, words, 0, 0}, outer{outerWidth, outerWords, 1, 1};
-    Tovo::Utils::ParallelSlabs(planes.size(), 1, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            widePlanes[i] = wide.get() + i * outerWords;
-            std::fill(widePlanes[i], widePlanes[i] + outerWords, 0u);
-            CopyBitBlock(planes[i], inner, widePlanes[i], outer, width, height);
-        }
-    });
-    if (!LayerContainer::FilterBitmaps(widePlanes, widePlanes.back(), std::uint32_t(outerWidth), height + 2))
-        return false;
-    Tovo::Utils::ParallelSlabs(widePlanes.size(), 1, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            std::fill(planes[i], planes[i] + words, 0u);
-            CopyBitBlock(widePlanes[i], outer, planes[i], inner, width, height);
-        }
-    });
     return true;
 }
 
@@ -390,14 +476,16 @@ void StepProgress(Tovo::Utils::Progress* progress, std::size_t steps = 1)
         progress->Step();
 }
 
-// Consecutive slabs of planes: slabCount of them, or with none asked one per worker thread of
-// at least 16 planes each (a slab looks up its first corners in the plane before it, which is
-// worth it only over a few planes). Never more slabs than planes, so none is empty.
+// Consecutive slabs of planes: slabCount of them, or with none asked two per worker thread
+// (each taken by the next thread that is free, so that a thread the system keeps waiting holds
+// the others up for half its share) of at least 8 planes each (a slab looks up its first
+// corners in the plane before it, which is worth it only over a few planes). Never more slabs
+// than planes, so none is empty.
 LayerContainer::VoxelFaceSlabs SplitIntoSlabs(std::size_t planes, std::size_t slabCount)
 {
-    constexpr std::size_t minimumPlanes = 16;
+    constexpr std::size_t minimumPlanes = 8;
     const std::size_t wanted =
-        slabCount ? slabCount : std::min(Tovo::Utils::Platform::WorkerThreads(), planes / minimumPlanes);
+        slabCount ? slabCount : std::min(2 * Tovo::Utils::Platform::WorkerThreads(), planes / minimumPlanes);
     const std::size_t slabs = std::clamp<std::size_t>(wanted, 1, std::max<std::size_t>(planes, 1));
     LayerContainer::VoxelFaceSlabs result(slabs);
     for (std::size_t k = 0; k < slabs; ++k) {
@@ -407,7 +495,8 @@ LayerContainer::VoxelFaceSlabs SplitIntoSlabs(std::size_t planes, std::size_t sl
     return result;
 }
 
-// Calls work(k) for every slab k, each on a thread of its own; true when every call was.
+// Calls work(k) for every slab k, each taken by the next thread that is free; true when every
+// call was.
 template <typename Work>
 bool ForEachSlab(std::size_t slabs, const Work& work)
 {
@@ -446,10 +535,9 @@ std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t
     std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
     if (entry > map.first)
         return entry - 1;
-    vertices[count].position =
-        Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
-                          static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
-                          m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ);
+    vertices[count] = Vertex(Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
+                                               static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
+                                               m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ));
     entry = count + 1;
     return count++;
 }
@@ -479,22 +567,29 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
     slabs = SplitIntoSlabs(planes.size(), slabCount);
     const bool counted = ForEachSlab(slabs.size(), [&](std::size_t k) {
         VoxelFaceSlab& slab = slabs[k];
-        EdgeMaps edges;
-        if (!edges.Reset(width, height))
+        CornerBits corners;
+        if (!corners.Reset(width, height))
             return false;
         PinchedCorners pinched(planes, width, height, firstColumn);
         bool ok = true;
+        // The slab's own corners counted so far; those it makes on its end edge are listed with
+        // their indices for the slab after it.
         std::int32_t counter = 0;
-        const auto addCorners = [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s,
-                                    bool nextEdgeOnly) {
+        const bool listEnd = k + 1 < slabs.size();
+        const auto addCorners = [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s, bool count) {
             const bool quiet = pinched.Quiet(s);
             for (const auto& corner : FaceTable[direction].corner) {
-                if (nextEdgeOnly && !corner[2])
+                if (!count && !corner[2])
                     continue;
                 std::uint32_t sheet = 0;
                 if (!quiet)
                     ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
-                AddIsoVertexKey(c + corner[0], r + corner[1], edges.Of(s + corner[2], s), counter, sheet);
+                const std::uint32_t place = corners.Place(c + corner[0], r + corner[1], sheet);
+                if (!corners.Add(place, corner[2] != 0) || !count)
+                    continue;
+                if (listEnd && corner[2] && s + 1 == slab.end)
+                    ok = ListCorner(slab.endCorners, place, counter) && ok;
+                ++counter;
             }
         };
         // The corners the slab before makes on this slab's first edge are its own: they are
@@ -502,36 +597,19 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         if (slab.begin > 0)
             SweepVoxelFaces(
                 planes, slab.begin - 1, slab.begin, width, height, firstColumn, lastColumn,
-                [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) { addCorners(direction, c, r, s, true); },
-                [&](std::uint32_t) { edges.Advance(counter); });
-        const std::int32_t marked = counter;
+                [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
+                    addCorners(direction, c, r, s, false);
+                },
+                [&](std::uint32_t) { corners.Advance(); });
         SweepVoxelFaces(
             planes, slab.begin, slab.end, width, height, firstColumn, lastColumn,
             [&](int direction, std::uint32_t c, std::uint32_t r, std::uint32_t s) {
-                addCorners(direction, c, r, s, false);
+                addCorners(direction, c, r, s, true);
                 ++slab.faces;
             },
-            [&](std::uint32_t) { edges.Advance(counter); });
-        slab.vertices = counter - marked;
-        if (!ok)
-            return false;
-        // After the last plane the first map holds the corners of the slab's end edge, a few
-        // among the map's entries: they are listed, counted first.
-        if (k + 1 < slabs.size()) {
-            const IsoVertexMap& last = edges.maps[0];
-            const std::int32_t* entry = last.indices.get();
-            const std::size_t made = static_cast<std::size_t>(
-                std::count_if(entry, entry + last.entries, [&](std::int32_t e) { return e > last.first; }));
-            try {
-                slab.endCorners.reserve(made);
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
-            for (std::size_t i = 0; i < last.entries; ++i)
-                if (entry[i] > last.first)
-                    slab.endCorners.emplace_back(static_cast<std::uint32_t>(i), entry[i] - 1 - marked);
-        }
-        return true;
+            [&](std::uint32_t) { corners.Advance(); });
+        slab.vertices = counter;
+        return ok;
     });
     StepProgress(m_pProgress, planes.size());
     if (!counted) {
@@ -609,8 +687,10 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                     if (colors && airways && index[j] >= before)
                         airways->ColorPoint(vertices[index[j]].position, colors[index[j]]);
                 }
-                for (const auto& triangle : table.triangle)
-                    *face++ = Face(index[triangle[0]], index[triangle[1]], index[triangle[2]]);
+                for (const auto& triangle : table.triangle) {
+                    *face = Face(index[triangle[0]], index[triangle[1]], index[triangle[2]]);
+                    face++->flags = Face::SmoothFlag;
+                }
             },
             [&](std::uint32_t) { edges.Advance(count); });
         // A stack that changed since it was counted would write past the slab's share.
@@ -757,12 +837,14 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
 
     // The bit planes of the grid slices in one block (so that it goes back to the system as a
     // whole when the corners are built, for the smoothing to take), selected as slabs on
-    // parallel threads, each slab's planes first touched by its thread, with a work layer each
-    // when asked (taken from the pool here: the pool serves one thread), and the all-clear
-    // plane above the last one; clear stands for every missing neighbour.
+    // parallel threads, two slabs a thread, each taken by the next thread that is free, each
+    // slab's planes first touched by its thread, with a work layer each when asked (taken from
+    // the pool here: the pool serves one thread), and the all-clear plane above the last one;
+    // clear stands for every missing neighbour. Each plane is put inside the thinning's margin
+    // as soon as it is made.
     LayerPool& pool = LayerPool::Instance();
-    const std::size_t threads = std::min<std::size_t>(Tovo::Utils::Platform::WorkerThreads(), count);
-    std::vector<Layer*> work(workLayer ? threads : 0, nullptr);
+    const std::size_t selecting = std::min<std::size_t>(2 * Tovo::Utils::Platform::WorkerThreads(), count);
+    std::vector<Layer*> work(workLayer ? selecting : 0, nullptr);
     for (Layer*& layer : work)
         layer = pool.Acquire(width, height, bits);
     bool ok = std::all_of(work.begin(), work.end(), [](const Layer* layer) { return layer != nullptr; });
@@ -778,13 +860,16 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     std::vector<std::uint32_t*> planes(std::size_t(count) + 1, nullptr);
     for (std::size_t i = 0; stack && i < planes.size(); ++i)
         planes[i] = stack.get() + i * words;
-    ok = ok && ForEachSlab(threads, [&](std::size_t k) {
-        for (std::uint32_t i = static_cast<std::uint32_t>(count * k / threads);
-             i < static_cast<std::uint32_t>(count * (k + 1) / threads); ++i) {
+    MarginPlanes margin;
+    ok = ok && margin.Reset(planes.size(), width, height);
+    ok = ok && ForEachSlab(selecting, [&](std::size_t k) {
+        for (std::uint32_t i = static_cast<std::uint32_t>(count * k / selecting);
+             i < static_cast<std::uint32_t>(count * (k + 1) / selecting); ++i) {
             if (!selectSlice(i, work.empty() ? nullptr : work[k], planes[i])) {
                 Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
                 return false;
             }
+            margin.Put(i, planes[i]);
         }
         return true;
     });
@@ -794,8 +879,9 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
         return nullptr;
     // The top plane stays clear: thinning only clears bits.
     std::fill(planes[count], planes[count] + words, 0u);
+    margin.Put(count, planes[count]);
     StepProgress(m_pProgress, std::size_t(count) + 1);
-    if (!ThinInsideClearMargin(planes, width, height))
+    if (!margin.ThinInto(planes))
         return nullptr;
 
     std::int32_t triangles = 0, vertices = 0;
@@ -806,8 +892,8 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (!object)
         return nullptr;
     ++m_nJobObjectId;
-    if (!object->CreateFaces(static_cast<unsigned>(triangles)) ||
-        !object->CreateVertices(static_cast<unsigned>(vertices)) ||
+    if (!object->CreateFaces(static_cast<unsigned>(triangles), true) ||
+        !object->CreateVertices(static_cast<unsigned>(vertices), true) ||
         (airways && !object->CreateVertexPrimaryColors(static_cast<unsigned>(vertices))))
         return nullptr;
     if (!BuildVoxelFaces(planes, width, height, slabs, object->GetFaces(), object->GetVertices(),
@@ -816,11 +902,6 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     stack.reset();
     planes.clear();
 
-    Face* faces = object->GetFaces();
-    Tovo::Utils::ParallelSlabs(std::size_t(triangles), 1 << 16, [faces](std::size_t from, std::size_t to) {
-        for (std::size_t f = from; f < to; ++f)
-            faces[f].flags |= Face::SmoothFlag;
-    });
     // Smooth ends by computing the normals of the smoothed mesh.
     object->Smooth(10);
     object->UpdateBoundingBox();

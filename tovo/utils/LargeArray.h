@@ -14,12 +14,11 @@
 
 namespace Tovo::Utils {
 
-/// A new array of count default-initialised records (records without a default value are left
-/// as they are) whose pages are advised for huge pages before the records are made, so that
-/// neither making nor filling it pays a page fault per 4 KiB; null when the memory cannot be
-/// had. The array is released with delete[], as any array new-expression's.
+/// Storage for count records whose pages are advised for huge pages, so that neither making nor
+/// filling the records pays a page fault per 4 KiB; null when the memory cannot be had. It is
+/// released with delete[] of the records made in it, as any array new-expression's.
 template <typename Record>
-std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
+void* NewLargeStorage(std::size_t count)
 {
     static_assert(std::is_trivially_destructible_v<Record>, "records are released without destruction");
     if (count > std::numeric_limits<std::size_t>::max() / sizeof(Record))
@@ -30,9 +29,19 @@ std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
     void* storage = alignof(Record) > __STDCPP_DEFAULT_NEW_ALIGNMENT__
         ? ::operator new[](bytes, std::align_val_t(alignof(Record)), std::nothrow)
         : ::operator new[](bytes, std::nothrow);
+    if (storage)
+        Platform::AdviseHugePages(storage, bytes);
+    return storage;
+}
+
+/// A new array of count default-initialised records (records without a default value are left
+/// as they are) on huge pages (NewLargeStorage); null when the memory cannot be had.
+template <typename Record>
+std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
+{
+    void* storage = NewLargeStorage<Record>(count);
     if (!storage)
         return nullptr;
-    Platform::AdviseHugePages(storage, bytes);
     // The reserved placement form of new[] adds no array cookie, so the records start at storage
     // and delete[] hands operator delete[] the pointer operator new[] gave. Records with a
     // default value are made by slabs side by side: one thread writing them all would also take
@@ -44,6 +53,17 @@ std::unique_ptr<Record[]> NewLargeArray(std::size_t count)
         ParallelSlabs(count, std::size_t(1) << 16,
                       [records](std::size_t from, std::size_t to) { ::new (records + from) Record[to - from]; });
     return std::unique_ptr<Record[]>(records);
+}
+
+/// A new array of count plain records on huge pages (NewLargeStorage) whose bytes are left as
+/// they are, for a builder that writes every record before any is read: making millions of
+/// default records first costs as much again as writing them. Null when the memory cannot be
+/// had.
+template <typename Record>
+std::unique_ptr<Record[]> NewUnfilledArray(std::size_t count)
+{
+    static_assert(std::is_trivially_copyable_v<Record>, "records are plain bytes until they are written");
+    return std::unique_ptr<Record[]>(static_cast<Record*>(NewLargeStorage<Record>(count)));
 }
 
 /// Releases an array NewZeroedArray made.
