@@ -385,6 +385,9 @@ TEST(MeshSmooth, MovesVerticesToTheMeanOfTheirFaceCentroidsAndLeavesUnusedOnes)
     mesh.Smooth(1);
     // Centroids: (1, 1, 1) and (-1, 1, 1).
     expectPositions({Point(0, 1, 1), Point(1, 1, 1), Point(0, 1, 1), Point(-1, 1, 1), Point(7, 8, 9)});
+    // The bounding box follows the moved vertices, the one no face uses included.
+    EXPECT_EQ(mesh.GetBoundingBox().min, Point(-1, 1, 1));
+    EXPECT_EQ(mesh.GetBoundingBox().max, Point(7, 8, 9));
     // Two passes more: centroids (1/3, 1, 1) and (-1/3, 1, 1), then (1/9, 1, 1) and (-1/9, 1, 1).
     mesh.Smooth(2);
     expectPositions({Point(0, 1, 1), Point(1.0f / 9, 1, 1), Point(0, 1, 1), Point(-1.0f / 9, 1, 1), Point(7, 8, 9)});
@@ -516,6 +519,15 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
                     ASSERT_EQ(normal.y, faceNormals[static_cast<size_t>(f)].y) << f;
                     ASSERT_EQ(normal.z, faceNormals[static_cast<size_t>(f)].z) << f;
                 }
+                // The bounding box is that of the moved vertices.
+                const auto [xLow, xHigh] = std::minmax_element(expected.begin(), expected.end(),
+                    [](const Point& a, const Point& b) { return a.x < b.x; });
+                const auto [yLow, yHigh] = std::minmax_element(expected.begin(), expected.end(),
+                    [](const Point& a, const Point& b) { return a.y < b.y; });
+                const auto [zLow, zHigh] = std::minmax_element(expected.begin(), expected.end(),
+                    [](const Point& a, const Point& b) { return a.z < b.z; });
+                EXPECT_EQ(smoothed.GetBoundingBox().min, Point(xLow->x, yLow->y, zLow->z));
+                EXPECT_EQ(smoothed.GetBoundingBox().max, Point(xHigh->x, yHigh->y, zHigh->z));
             }
         }
     }

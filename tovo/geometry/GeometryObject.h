@@ -440,7 +440,8 @@ public:
     /// The same over the visible objects, each placed by articulator × extra × GetMatrix.
     bool MergeVisibleMeshes(const std::vector<GeometryObject*>& objects, const ArticulatorTransform& articulator,
                             const Math::Matrix& extra);
-    /// Moves every vertex to the mean of the centroids of its faces, iterations times.
+    /// Moves every vertex to the mean of the centroids of its faces, iterations times, then
+    /// makes the normals and the bounding box of the moved mesh.
     void Smooth(int iterations);
     /// Joins vertices whose positions are equal within FLT_EPSILON and compacts the vertex
     /// array; false (mesh unchanged) when working memory cannot be had. Not reentrant.

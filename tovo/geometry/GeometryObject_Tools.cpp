@@ -22,6 +22,7 @@
 #include <new>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 namespace Tovo::Geometry {
 
@@ -182,7 +183,8 @@ void GeometryObject::Smooth(int iterations)
     // those that use its own, are done with the pass before, so that its chunks and sums are
     // taken up again while they are still in the caches. A vertex no face uses is never read nor
     // added to and keeps its place. No table of the faces around each vertex is made, only
-    // their weights. The normals are then made through the same chunks, as one more pass.
+    // their weights. The normals are then made through the same chunks, as one more pass, in
+    // which each slab also finds the box of its vertices, for the mesh's bounding box.
     using Lanes = float __attribute__((vector_size(16)));
     constexpr size_t slabVertices = 50000;
     const size_t n = static_cast<size_t>(m_VertexCount);
@@ -209,6 +211,7 @@ void GeometryObject::Smooth(int iterations)
     // normals.
     const int smoothing = std::max(iterations, 0);
     const int moving = smoothing > 0 ? smoothing : -1;
+    std::vector<Math::BoundingBox> boxes(slabs);
     Utils::ParallelPasses(
         slabs, smoothing > 0 ? smoothing + 2 : 1,
         [&](size_t slab) {
@@ -227,6 +230,10 @@ void GeometryObject::Smooth(int iterations)
             }
             if (pass > moving) {
                 CalculateNormals(chunks, from, to);
+                // The box of the slab's vertices where they have come to rest.
+                boxes[slab].Reset(vertices[from].position);
+                for (size_t v = from + 1; v < to; ++v)
+                    boxes[slab].IncludePoint(vertices[v].position);
                 return;
             }
             Lanes* sums = arrays[pass % 2].get();
@@ -264,6 +271,11 @@ void GeometryObject::Smooth(int iterations)
                     sums[v] *= factor;
             }
         });
+    if (n > 0) {
+        m_BoundingBox.Reset(vertices[0].position);
+        for (const Math::BoundingBox& box : boxes)
+            m_BoundingBox.IncludeBox(box);
+    }
     MeshEdited();
 }
 

@@ -508,6 +508,27 @@ bool ForEachSlab(std::size_t slabs, const Work& work)
     return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
 }
 
+// The surface grid: the half extents of the volume and the cell size.
+struct IsoGrid {
+    float originX, originY, originZ, scaleX, scaleY, scaleZ;
+};
+
+// What GetOrCreateIsoVertex does, inline, for the sweep that asks it for every corner of every
+// face.
+inline std::int32_t IsoVertex(const IsoGrid& grid, std::uint32_t x, std::uint32_t y, std::uint32_t z,
+                              LayerContainer::IsoVertexMap& map, Vertex* vertices, std::int32_t& count,
+                              std::uint32_t sheet)
+{
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
+    if (entry > map.first)
+        return entry - 1;
+    vertices[count] = Vertex(Tovo::Math::Point(grid.originX - static_cast<float>(x) * grid.scaleX,
+                                               static_cast<float>(y) * grid.scaleY - grid.originY,
+                                               grid.originZ - static_cast<float>(z) * grid.scaleZ));
+    entry = count + 1;
+    return count++;
+}
+
 } // namespace
 
 bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t height)
@@ -532,14 +553,8 @@ std::int32_t LayerContainer::GetOrCreateIsoVertex(std::uint32_t x, std::uint32_t
                                                   IsoVertexMap& map, Vertex* vertices,
                                                   std::int32_t& count, std::uint32_t sheet) const
 {
-    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
-    if (entry > map.first)
-        return entry - 1;
-    vertices[count] = Vertex(Tovo::Math::Point(m_fIsoOriginX - static_cast<float>(x) * m_fIsoScaleX,
-                                               static_cast<float>(y) * m_fIsoScaleY - m_fIsoOriginY,
-                                               m_fIsoOriginZ - static_cast<float>(z) * m_fIsoScaleZ));
-    entry = count + 1;
-    return count++;
+    return IsoVertex(IsoGrid{m_fIsoOriginX, m_fIsoOriginY, m_fIsoOriginZ, m_fIsoScaleX, m_fIsoScaleY, m_fIsoScaleZ},
+                     x, y, z, map, vertices, count, sheet);
 }
 
 void LayerContainer::SetIsoGrid(float originX, float originY, float originZ, float scaleX,
@@ -650,6 +665,7 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         firstFace[k + 1] = firstFace[k] + slabs[k].faces * 2;
         firstVertex[k + 1] = firstVertex[k] + slabs[k].vertices;
     }
+    const IsoGrid grid{m_fIsoOriginX, m_fIsoOriginY, m_fIsoOriginZ, m_fIsoScaleX, m_fIsoScaleY, m_fIsoScaleZ};
     const bool built = ForEachSlab(slabs.size(), [&](std::size_t k) {
         const VoxelFaceSlab& slab = slabs[k];
         EdgeMaps edges;
@@ -680,8 +696,8 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                     std::uint32_t sheet = 0;
                     if (!quiet)
                         ok = pinched.Sheet(c + corner[0], r + corner[1], s + corner[2], c + ColumnStep[direction], sheet) && ok;
-                    index[j] = GetOrCreateIsoVertex(c + corner[0], r + corner[1], s + corner[2],
-                                                    edges.Of(s + corner[2], s), vertices, count, sheet);
+                    index[j] = IsoVertex(grid, c + corner[0], r + corner[1], s + corner[2],
+                                         edges.Of(s + corner[2], s), vertices, count, sheet);
                     // The colour depends on the corner's position only, so a corner is coloured
                     // once, when it is made, rather than for every triangle that uses it.
                     if (colors && airways && index[j] >= before)
@@ -902,9 +918,8 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     stack.reset();
     planes.clear();
 
-    // Smooth ends by computing the normals of the smoothed mesh.
+    // Smooth ends by computing the normals and the bounding box of the smoothed mesh.
     object->Smooth(10);
-    object->UpdateBoundingBox();
     StepProgress(m_pProgress);
 
     if (optimise) {
