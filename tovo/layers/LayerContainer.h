@@ -716,6 +716,9 @@ public:
     /// Sets the surface grid: the half extents of the volume and the cell size (mm).
     void SetIsoGrid(float originX, float originY, float originZ, float scaleX, float scaleY,
                     float scaleZ);
+    /// The slice edges with corners where two cones of voxel faces touch: each edge's number
+    /// and its flags, one bit a corner; an edge not listed has none.
+    using PinchedEdges = std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>>;
     /// One slab of consecutive planes of a voxel-face sweep, swept on a thread of its own:
     /// what counting found in it, so that building puts its triangles and corners where one
     /// sweep over the whole stack would.
@@ -726,6 +729,8 @@ public:
         /// The corners the slab made on its end edge: their places in the edge's vertex map and
         /// the slab's own indices of them.
         std::vector<std::pair<std::uint32_t, std::int32_t>> endCorners;
+        /// The pinched corners of the slab's edges, as counting found them for building.
+        PinchedEdges pinchedEdges;
     };
     using VoxelFaceSlabs = std::vector<VoxelFaceSlab>;
 

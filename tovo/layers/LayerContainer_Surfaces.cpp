@@ -220,12 +220,17 @@ private:
 // opposite ends of a diagonal. The thinning cannot part such cones (it only clears voxels, and
 // clearing one of the six leaves the clear voxels meeting along an edge), so each cone takes a
 // corner of its own: sheet 1 for the faces of the clear voxel in the corner's column, sheet 0
-// for the other one and for every corner that is not pinched.
+// for the other one and for every corner that is not pinched. The flags of an edge are found
+// from the planes when they are first asked for and listed in found when it has pinched
+// corners; or, with known, taken from such a list.
 class PinchedCorners {
 public:
+    using Edges = LayerContainer::PinchedEdges;
+
     PinchedCorners(const std::vector<std::uint32_t*>& planes, std::uint32_t width, std::uint32_t height,
-                   const std::vector<std::uint32_t>& firstColumn)
-        : m_planes(planes), m_width(width), m_height(height), m_firstColumn(firstColumn)
+                   const std::vector<std::uint32_t>& firstColumn, Edges* found, const Edges* known)
+        : m_planes(planes), m_width(width), m_height(height), m_firstColumn(firstColumn), m_found(found),
+          m_known(known)
     {
     }
 
@@ -263,29 +268,39 @@ public:
     }
 
 private:
-    // The flags of one slice edge: bit y x width + x for corner (x, y).
+    // The flags of one slice edge: bit y x width + x for corner (x, y), in the edge's own
+    // storage or in the list of known edges.
     struct Edge {
         std::int64_t z = -1;
         bool any = false;
-        std::vector<std::uint32_t> flags;
+        const std::uint32_t* flags = nullptr;
+        std::vector<std::uint32_t> storage;
     };
 
-    // The flags of edge z, computed when neither of the last two edges asked for is z.
+    // The flags of edge z, found when neither of the last two edges asked for is z.
     const Edge* Of(std::uint32_t z)
     {
         for (const Edge& edge : m_edges)
             if (edge.z == z)
                 return &edge;
         Edge& edge = m_edges[m_edges[0].z < m_edges[1].z ? 0 : 1];
+        edge.z = z;
+        if (m_known) {
+            const auto listed = std::find_if(m_known->begin(), m_known->end(),
+                                             [z](const auto& known) { return known.first == z; });
+            edge.any = listed != m_known->end();
+            edge.flags = edge.any ? listed->second.data() : nullptr;
+            return &edge;
+        }
         const std::int64_t words = static_cast<std::int64_t>(std::size_t(m_width) * m_height / 32 + 1);
         try {
-            edge.flags.resize(std::size_t(words));
+            edge.storage.resize(std::size_t(words));
         } catch (const std::bad_alloc&) {
             edge.z = -1;
             return nullptr;
         }
-        edge.z = z;
         edge.any = false;
+        edge.flags = edge.storage.data();
         const std::uint32_t* below = z == 0 ? m_planes.back() : m_planes[z - 1];
         const std::uint32_t* above = z < m_planes.size() ? m_planes[z] : m_planes.back();
         const std::int64_t w = m_width;
@@ -294,7 +309,7 @@ private:
             // k's own bits (one each side of the slice edge) one is set: words clear in both
             // planes have no pinched corner.
             if ((below[k] | above[k]) == 0) {
-                edge.flags[std::size_t(k)] = 0;
+                edge.storage[std::size_t(k)] = 0;
                 continue;
             }
             // The eight voxels around the corners of word k, numbered column + 2 row + 4 slice
@@ -317,8 +332,16 @@ private:
             }
             // Bits of the first column stand for corners on the volume's side.
             pinched &= ~m_firstColumn[std::size_t(k)];
-            edge.flags[std::size_t(k)] = pinched;
+            edge.storage[std::size_t(k)] = pinched;
             edge.any = edge.any || pinched != 0;
+        }
+        if (edge.any && m_found) {
+            try {
+                m_found->emplace_back(z, edge.storage);
+            } catch (const std::bad_alloc&) {
+                edge.z = -1;
+                return nullptr;
+            }
         }
         return &edge;
     }
@@ -326,6 +349,8 @@ private:
     const std::vector<std::uint32_t*>& m_planes;
     std::uint32_t m_width, m_height;
     const std::vector<std::uint32_t>& m_firstColumn;
+    Edges* m_found;
+    const Edges* m_known;
     Edge m_edges[2];
     std::uint32_t m_slice = UINT32_MAX;
     bool m_quiet = false;
@@ -585,7 +610,7 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         CornerBits corners;
         if (!corners.Reset(width, height))
             return false;
-        PinchedCorners pinched(planes, width, height, firstColumn);
+        PinchedCorners pinched(planes, width, height, firstColumn, &slab.pinchedEdges, nullptr);
         bool ok = true;
         // The slab's own corners counted so far; those it makes on its end edge are listed with
         // their indices for the slab after it.
@@ -680,7 +705,7 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
                 first.indices[place] = static_cast<std::int32_t>(firstVertex[k - 1] + own) + 1;
             }
         }
-        PinchedCorners pinched(planes, width, height, firstColumn);
+        PinchedCorners pinched(planes, width, height, firstColumn, nullptr, &slab.pinchedEdges);
         bool ok = true;
         std::int32_t count = static_cast<std::int32_t>(firstVertex[k]);
         Face* face = faces + firstFace[k];
