@@ -32,8 +32,8 @@ std::unique_ptr<Record[]> AllocateRecords(unsigned count, bool unfilled)
 }
 
 // Replaces array and count by count records, default-constructed unless unfilled; logs and
-// keeps both on failure. The allocation makes them: no second pass over arrays of millions of
-// records.
+// keeps both on failure. Default records are made by the allocation itself: no second pass over
+// arrays of millions of records.
 template <typename Record>
 bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat,
                   bool unfilled = false)
