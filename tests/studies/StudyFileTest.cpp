@@ -184,7 +184,8 @@ TEST_F(StudyFileContainer, ZeroModelFlagIsSetOnlyByOne)
     for (std::uint32_t value : {0u, 1u, 2u}) {
         SCOPED_TRACE(value);
         Study study(false);
-        ASSERT_TRUE(LoadInto(study, WriteFile("zero.t3s", Header + Chunk(0x1890, U32(value)))));
+        // Beside a name: a flag of 0 alone is a study of zeros, which does not open.
+        ASSERT_TRUE(LoadInto(study, WriteFile("zero.t3s", Header + Chunk(0x203, "Anna") + Chunk(0x1890, U32(value)))));
         EXPECT_EQ(study.IsZeroModel(), value == 1);
     }
 }
@@ -559,6 +560,36 @@ TEST_F(StudyFileContainer, ChunksOfZerosAloneFailTheLoadAndAreSkippedBesideRealO
             EXPECT_EQ(study.GetLayerContainer().GetDoseAreaProduct(), "12.5");
             EXPECT_EQ(study.GetLayerContainer().GetPatientLastName(), c.text);
         }
+    }
+}
+
+// A chunk of its exact length that is all zeros gives its reader only empty texts, zero counts
+// and zero matrices: alone in a study it is nothing to open, whichever reader took it; the same
+// chunk beside one that holds something loads.
+TEST_F(StudyFileContainer, WholeChunksOfZerosAloneFailTheLoad)
+{
+    const std::uint32_t picturesLength = 20 + 5 * (128 + 128 + 8 + 1);
+    QByteArray scanData;
+    for (const char* text : {"20261219", "0830", "12.5", "scan"})
+        scanData += U32(std::uint32_t(std::strlen(text))) + QByteArray(text);
+    const struct {
+        const char* name;
+        QByteArray chunks;
+        bool loads;
+    } cases[] = {
+        {"scan data of four empty texts", Chunk(0x209, QByteArray(16, '\0')), false},
+        {"pictures of zeros", Chunk(0x4c1, QByteArray(int(picturesLength), '\0')), false},
+        {"both of zeros", Chunk(0x209, QByteArray(16, '\0')) + Chunk(0x4c1, QByteArray(int(picturesLength), '\0')), false},
+        {"pictures of zeros after scan data", Chunk(0x209, scanData) + Chunk(0x4c1, QByteArray(int(picturesLength), '\0')),
+         true},
+        {"scan data of zeros before a first name", Chunk(0x209, QByteArray(16, '\0')) + Chunk(0x203, "Anna"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_LogStart = QFileInfo(QString::fromStdWString(Utils::GetLogFileName())).size();
+        Study study(false);
+        EXPECT_EQ(LoadInto(study, WriteFile("zeros.t3s", Header + c.chunks)), c.loads);
+        EXPECT_EQ(NewLog().contains("nothing usable read"), !c.loads);
     }
 }
 

@@ -359,10 +359,12 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
         } else {
             anyChunk = true;
             bool zeros = false;
+            bool wholeSeen = false;
             if (!carried) {
                 const std::string_view ahead = in.Ahead();
                 const std::string_view payload = ahead.substr(0, std::min<std::uint64_t>(length, ahead.size()));
                 zeros = std::all_of(payload.begin(), payload.end(), [](char byte) { return byte == 0; });
+                wholeSeen = payload.size() == length;
             }
             StudyChunkReader chunk(in, length);
             m_RecordUnread = false;
@@ -370,9 +372,10 @@ bool Study::LoadChunks(Utils::BufferedFileReader& in, std::uint64_t size, int pr
                 return finish(false);
             if (m_RecordUnread && !KeepChunkAsStored(in, id, start, length))
                 return finish(false);
-            // A chunk whose reader took its fields from zeros and passed over more of them
-            // holds nothing; one read to its end holds its values, zeros or not.
-            carried = carried || !zeros || (chunk.Skipped() == 0 && chunk.Remaining() == 0);
+            // A chunk of zeros holds nothing, however far its reader read: every field it gave
+            // is an empty text, a zero count or a default. A chunk longer than the bytes read
+            // ahead of it carries the load once its reader took it to its end.
+            carried = carried || !zeros || (!wholeSeen && chunk.Skipped() == 0 && chunk.Remaining() == 0);
             // Whatever the reader consumed, the next chunk starts where this one's length says.
             const std::uint64_t position = start + (length - chunk.Remaining());
             if (position != end)
