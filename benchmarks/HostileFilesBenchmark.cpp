@@ -8,6 +8,7 @@
 // peak resident memory during the read above what it held before; the goal is the final mesh's
 // arrays plus a constant) and succeeded (the reader's answer).
 #include "benchmarks/BenchmarkApplication.h"
+#include "benchmarks/PageCache.h"
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/Face.h"
@@ -70,14 +71,9 @@ std::wstring SparseFile(const char* name, const QByteArray& header, std::int64_t
     return path;
 }
 
-// Drops the file's pages from the page cache, so that the next read comes cold.
 void DropFromCache(const std::wstring& path)
 {
-    const int fd = ::open(QFile::encodeName(QString::fromStdWString(path)).constData(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    ::close(fd);
+    Tovo::Bench::DropFromCache(QString::fromStdWString(path));
 }
 
 // Reads the whole file in blocks of 1 MiB into a block that starts on a page, as cat does (the

@@ -1,7 +1,8 @@
-// Loading a 400-slice 512 x 512 16-bit series from disk into the volume container, next to dcmtk
-// and GDCM (every file's pixel data read into one buffer, in this process), pydicom + numpy
-// stacking and VTK's DICOM reader on the same folder; uncompressed and JPEG 2000 (dcmtk and VTK's
-// reader do not decode JPEG 2000; pydicom decodes it through GDCM). The series is the one
+// Loading a 400-slice 512 x 512 16-bit series into the volume container, from the page cache and
+// cold (every file's pages dropped from it first), next to dcmtk and GDCM (every file's pixel data
+// read into one buffer, in this process), pydicom + numpy stacking and VTK's DICOM reader on the
+// same folder; uncompressed and JPEG 2000 (dcmtk and VTK's reader do not decode JPEG 2000;
+// pydicom decodes it through GDCM). The series is the one
 // DicomBenchmark uses ($TMPDIR/velistra-dicom-series, written once by make_dicom_series.py). The
 // Python figures include starting the interpreter and importing the modules; BM_PythonStartup
 // measures that alone. The in-process figures give wall time and the CPU time of the whole
@@ -10,6 +11,7 @@
 //   SeriesLoadBenchmark --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
 #include "benchmarks/BenchmarkApplication.h"
 #include "benchmarks/DicomSeriesFolder.h"
+#include "benchmarks/PageCache.h"
 
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerDICOMLoader.h"
@@ -29,10 +31,19 @@ namespace {
 
 using Tovo::Bench::SeriesDir;
 
-void LoadSeries(benchmark::State& state, const char* kind)
+// Loads the series into a new volume in each iteration: from the page cache, or with every file's
+// pages dropped from it first (cold, as a series read from the disk for the first time).
+void LoadSeries(benchmark::State& state, const char* kind, bool cold = false)
 {
-  const std::wstring first = (SeriesDir() + "/" + kind + "/slice000.dcm").toStdWString();
+  const QDir dir(SeriesDir() + "/" + kind);
+  const std::wstring first = dir.filePath("slice000.dcm").toStdWString();
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      for (const QString& name : dir.entryList({"*.dcm"}, QDir::Files))
+        Tovo::Bench::DropFromCache(dir.filePath(name));
+      state.ResumeTiming();
+    }
     Tovo::Layers::LayerContainer volume;
     Tovo::Layers::LayerContainerDICOMLoader loader;
     loader.SetFolder(first, nullptr);
@@ -46,6 +57,7 @@ void LoadSeries(benchmark::State& state, const char* kind)
 }
 
 void BM_Container_Uncompressed(benchmark::State& state) { LoadSeries(state, "raw"); }
+void BM_Container_Uncompressed_Cold(benchmark::State& state) { LoadSeries(state, "raw", true); }
 void BM_Container_JPEG2000(benchmark::State& state) { LoadSeries(state, "j2k"); }
 
 // dcmtk reading every file's pixel data into one buffer: kept from one iteration to the next
@@ -147,6 +159,7 @@ void BM_PythonStartup(benchmark::State& state) { RunPython(state, "import numpy,
 } // namespace
 
 BENCHMARK(BM_Container_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_Container_Uncompressed_Cold)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Dcmtk_OneBuffer_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Dcmtk_FreshBuffer_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_Gdcm_OneBuffer_Uncompressed)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();

@@ -20,6 +20,18 @@ namespace {
 // Big enough that a walk over small records reads in large blocks, small enough to stay in cache.
 constexpr std::int64_t kBufferBytes = 1024 * 1024;
 
+// The block the last reader closed on this thread. A series load opens one reader per file on
+// each worker: a block handed on stays mapped and in the caches, where a new one would be mapped
+// afresh, its pages faulted in by the read and unmapped again when the reader goes.
+thread_local PageAlignedBytes t_SpareBlock;
+
+PageAlignedBytes TakeBlock()
+{
+    if (t_SpareBlock)
+        return std::move(t_SpareBlock);
+    return NewPageAlignedBytes(static_cast<std::size_t>(kBufferBytes));
+}
+
 } // namespace
 
 BufferedFileReader::BufferedFileReader() : std::istream(nullptr)
@@ -44,11 +56,13 @@ bool BufferedFileReader::Open(const std::wstring& path)
     return true;
 }
 
-BufferedFileReader::Buffer::Buffer() : m_Bytes(NewPageAlignedBytes(static_cast<std::size_t>(kBufferBytes))) {}
+BufferedFileReader::Buffer::Buffer() : m_Bytes(TakeBlock()) {}
 
 BufferedFileReader::Buffer::~Buffer()
 {
     Close();
+    if (!t_SpareBlock)
+        t_SpareBlock = std::move(m_Bytes);
 }
 
 bool BufferedFileReader::Buffer::Open(const std::string& nativePath)
