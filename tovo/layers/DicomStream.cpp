@@ -86,7 +86,19 @@ uint64_t DicomStream::SkipZeros(uint64_t unit)
     const std::string_view ahead = m_Buffered->Ahead();
     const size_t whole = static_cast<size_t>(std::min<uint64_t>(ahead.size(), BytesLeft()));
     size_t zeros = 0;
-    // Eight bytes at a time, then byte by byte up to the first that is not zero.
+    // A cache line at a time (one test of the eight words or-ed together, which the compiler
+    // makes of vector loads), then eight bytes at a time, then byte by byte up to the first that
+    // is not zero.
+    for (uint64_t words[8]; zeros + sizeof(words) <= whole; zeros += sizeof(words)) {
+      std::memcpy(words, ahead.data() + zeros, sizeof(words));
+      uint64_t any = 0;
+      for (const uint64_t word : words) {
+        any |= word;
+      }
+      if (any != 0) {
+        break;
+      }
+    }
     for (uint64_t word = 0; zeros + 8 <= whole; zeros += 8) {
       std::memcpy(&word, ahead.data() + zeros, 8);
       if (word != 0) {
