@@ -499,10 +499,10 @@ void DICOMViewWidget::PositionOnNewStudy(Tovo::History::CommandsSet* set)
     if (jaw < 0)
         return;
     // The curve of the jaw is edited on the axial slice, its cross lines making way for it; the
-    // 3D view looks onto the jaw's occlusal side with the outline in place of the volume.
+    // 3D view looks onto the jaw's occlusal side with the outline in place of the volume. The
+    // coronal and sagittal slices keep their title, cube, ruler and cross lines: they are what
+    // tells the sides apart.
     axialView->ChoosePanoramicCurve(jaw + 1);
-    for (DICOMWidget* view : {coronalView, sagittalView})
-        view->SetButtonsShown(false);
     glView->SetFixedView(jaw == 0 ? 5 : 4, false);
     ApplyShowVolume(false, set);
     ApplyShowOutline(true, set);
