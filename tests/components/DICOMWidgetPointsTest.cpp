@@ -441,7 +441,7 @@ TEST_F(SlicePoints, ThePanoramicCurveChoiceIsOneStepWithTheViewAndTheCurve)
     HistoryManager& history = *HistoryManager::GetInstance();
     const Tovo::Layers::PanoramicCurves& curves = study->GetLayerContainer().GetParameters().m_Curves;
     QSignalSpy changed(view.get(), &DICOMWidget::PanoramicCurveTypeChanged);
-    view->SetCrossLinesEnabled(true, true);
+    view->SetOverlayEnabled(true);
     history.ClearHistory();
 
     struct Case {

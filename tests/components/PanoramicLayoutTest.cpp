@@ -790,7 +790,8 @@ TEST(DICOMLayoutPlanning, AStudyIsShownThroughItsImplantOnItsJawsCurve)
         EXPECT_EQ(layout.IsPanoramicCurveEdited(), c.editedChoice != 0);
         GLWidget* view = layout.GetGLView();
         EXPECT_EQ(layout.IsVolumeShown(view), c.editedChoice == 0);
-        EXPECT_EQ(layout.GetCoronalView()->AreButtonsShown(), c.editedChoice == 0);
+        // The coronal slice keeps its title, cube, ruler and cross lines whichever curve is edited.
+        EXPECT_TRUE(layout.GetCoronalView()->AreButtonsShown());
         if (c.fixedView >= 0) {
             const Tovo::Math::Matrix expected = GLWidget::FixedViewRotation(c.fixedView, 0.0f);
             const Tovo::Math::Matrix& shown = view->GetCameraState().rotation;

@@ -189,8 +189,9 @@ TEST_F(TextTab, AttachBeforeAnyClickOnAMeshTellsWhyAndChangesNothing)
     EXPECT_EQ(UndoSteps(), before);
 }
 
-// A text sized after it was placed stands where a text of that size placed by the same click
-// stands, and is joined to the jaw; undoing the size puts the larger text back at its place.
+// A placed text given another size stays where it was placed (its matrix is kept, the letters
+// grow or shrink from its origin, nothing re-centres them on the point picked), through the
+// size's undo and redo; back at the size it was placed with, it is joined to the jaw.
 TEST_F(TextTab, ATextSizedAfterItWasPlacedKeepsItsPlaceAndIsAttached)
 {
     auto* size = Child<Components::SpinBox>("size");
@@ -204,33 +205,31 @@ TEST_F(TextTab, ATextSizedAfterItWasPlacedKeepsItsPlaceAndIsAttached)
     };
     Math::Matrix view;
     const Math::GeometryObjectPoint point = BasePoint(view);
-    const auto clickTheBase = [&] {
-        EXPECT_TRUE(Scene().AddGeometryObjectPoint(point, view));
-        Refresh();
-        EXPECT_TRUE(Text().GetMesh()->IsVisible());
-        return Text().GetMesh()->GetParameters()->objectMatrix;
-    };
     const auto expectPlacedAs = [this](const Math::Matrix& expected) {
         for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(Text().GetMesh()->GetParameters()->objectMatrix.m[i], expected.m[i], 1e-4) << i;
+            EXPECT_EQ(Text().GetMesh()->GetParameters()->objectMatrix.m[i], expected.m[i]) << i;
     };
     TypeText(QStringLiteral("7"));
     setSize(4);
     QTest::mouseClick(Child<QPushButton>("place"), Qt::LeftButton);
     Refresh();
-    const Math::Matrix small = clickTheBase();
-    setSize(12);
-    const Math::Matrix large = clickTheBase();
+    EXPECT_TRUE(Scene().AddGeometryObjectPoint(point, view));
+    Refresh();
+    ASSERT_TRUE(Text().GetMesh()->IsVisible());
+    const Math::Matrix placed = Text().GetMesh()->GetParameters()->objectMatrix;
 
-    setSize(4);
-    expectPlacedAs(small);
+    setSize(12);
+    expectPlacedAs(placed);
     History::HistoryManager::GetInstance()->Undo();
     Refresh();
-    EXPECT_EQ(size->value(), 12);
-    expectPlacedAs(large);
+    EXPECT_EQ(size->value(), 4);
+    expectPlacedAs(placed);
     History::HistoryManager::GetInstance()->Redo();
     Refresh();
-    expectPlacedAs(small);
+    expectPlacedAs(placed);
+    History::HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_EQ(size->value(), 4);
 
     Geometry::GeometryObject* jaw = Scene().GetObjects().back();
     const int jawId = jaw->GetObjectId();

@@ -1,8 +1,8 @@
 // The slice views of the DICOM layout following an implant through the window, on the
 // orientation phantom (tests/zym/make_orientation_series.py): an implant placed from the axial
 // slice's menu and dragged there with the mouse leaves the slices as they were in one undo step;
-// one added from the Implants tab, whose frame turns the slices when they align on it after its
-// drag, has every marker on the side its view's cube letters name, before the study is saved
+// one added from the Implants tab, on which the slices align after its drag, has every marker on
+// the side its view's cube letters name, before the study is saved
 // and after it is opened again with the section turned as it was saved. Read from the screen;
 // pictures go to "screenshots/implant-following" in the build folder.
 #include "MainWindow.h"
@@ -265,9 +265,8 @@ TEST_F(MainWindowImplantFollowing, DraggingAnImplantOnTheAxialSliceTurnsNoSliceA
     ExpectEveryMarkerOnItsLabelledSide(QStringLiteral("menu-implant"));
 }
 
-// An implant added from the Implants tab stands in the volume's own frame, which turns the slices
-// aligned on it after its drag about the vertical: each slice view's cube turns with its picture.
-// Saved, closed and opened again, the study shows the section turned as it was saved, through the
+// An implant added from the Implants tab stands in the volume's own frame: the slices aligned on it
+// after its drag stand square to the volume, each view showing the plane its title names. Saved, closed and opened again, the study shows the section turned as it was saved, through the
 // implant.
 TEST_F(MainWindowImplantFollowing, TheMarkersStayOnTheirLabelledSidesAfterADragASaveAndAReopening)
 {

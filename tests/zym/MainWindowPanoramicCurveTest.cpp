@@ -287,7 +287,7 @@ TEST_F(MainWindowPanoramicCurve, TheCurvesSliceNumbersDoNotCoverTheToothNumbers)
 }
 
 // A study saved with the mandible's curve opens with that curve edited on the DICOM layout's axial
-// slice, the coronal and sagittal slices without their ruler and cross lines, and the 3D view
+// slice, the coronal and sagittal slices with their ruler and cross lines, and the 3D view
 // looking down onto the lower jaw with the outline instead of the volume; none of it is an undo
 // step.
 TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoItsJaw)
@@ -326,8 +326,8 @@ TEST_F(MainWindowPanoramicCurve, AStudyWithACurveOpensEditingItWithTheViewOntoIt
 
     const QImage coronalShown = SettledOnScreen(coronal);
     coronalShown.save(Shots() + "reopened-coronal.png");
-    EXPECT_EQ(CrossLinePixels(coronalShown), 0) << "the coronal slice still draws its cross lines";
-    EXPECT_FALSE(dicom->GetSagittalView()->AreButtonsShown());
+    EXPECT_GT(CrossLinePixels(coronalShown), 20) << "the coronal slice draws no cross lines";
+    EXPECT_TRUE(dicom->GetSagittalView()->AreButtonsShown());
 
     Tovo::Components::GLWidget* view = dicom->GetGLView();
     EXPECT_FALSE(dicom->IsVolumeShown(view));

@@ -363,7 +363,23 @@ void DICOMViewWidget::AimSectionAtImplant(const Tovo::Geometry::Geometry& scene,
     const Vector platform(Point(0.0f, 0.0f, 1.0f).Transform(item), Point().Transform(item));
     if (platform.z < 0.0f || (platform.z == 0.0f && implant.GetImplantParameters().mandibular == 0))
         frame.RotateX(180.0f);
-    frame.RotateZ(90.0f);
+    // Of the four quarter turns about the implant's axis, the one that leaves the frame's x axis
+    // nearest the volume's: each slice view then shows the plane its title, colour and cube name
+    // (the coronal one stays across the front-back direction), whichever way the implant's own
+    // frame is turned about its axis.
+    Tovo::Math::Matrix best = frame;
+    float bestAlongX = -2.0f;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        Tovo::Math::Matrix turned = frame;
+        turned.RotateZ(90.0f * static_cast<float>(quarter));
+        const Vector x =
+            Tovo::Math::Normalized(Vector(Point(1.0f, 0.0f, 0.0f).Transform(turned), Point().Transform(turned)));
+        if (x.x > bestAlongX + 1e-4f) {
+            bestAlongX = x.x;
+            best = turned;
+        }
+    }
+    frame = best;
     volume.SetSectionDirection(Vector(frame.GetRotationAngles()), set, false);
     if (selectToothOnCurve)
         volume.SelectPanoramicToothMarks(implant.GetImplantParameters().toothNumber, false, set);
@@ -483,10 +499,10 @@ void DICOMViewWidget::PositionOnNewStudy(Tovo::History::CommandsSet* set)
     if (jaw < 0)
         return;
     // The curve of the jaw is edited on the axial slice, its cross lines making way for it; the
-    // 3D view looks onto the jaw's occlusal side with the outline in place of the volume.
+    // 3D view looks onto the jaw's occlusal side with the outline in place of the volume. The
+    // coronal and sagittal slices keep their title, cube, ruler and cross lines: they are what
+    // tells the sides apart.
     axialView->ChoosePanoramicCurve(jaw + 1);
-    for (DICOMWidget* view : {coronalView, sagittalView})
-        view->SetButtonsShown(false);
     glView->SetFixedView(jaw == 0 ? 5 : 4, false);
     ApplyShowVolume(false, set);
     ApplyShowOutline(true, set);

@@ -47,7 +47,8 @@ void DICOMWidget::SetStudy(Tovo::Studies::Study* shown)
     if (!shown) {
         state.zoom = -1.0f;
         state.pan = Point();
-        state.curveMode = false;
+        // Out of curve mode with the cross lines it takes back, for the next study.
+        ShowCurveSection(false);
     }
     UpdateAndRepaint();
 }
@@ -182,13 +183,14 @@ void DICOMWidget::SetAxes(const Vector& h, const Vector& v, HistorySet* set)
     UpdateAndRepaint();
 }
 
-void DICOMWidget::SetCrossLinesEnabled(bool enabled, bool defaultValue)
+void DICOMWidget::SetOverlayStates(bool now, bool afterCurveEditing)
 {
     {
-        Tovo::History::CommandsSet scope(true);
+        // Without a study nothing is shown that an undo could give back.
+        Tovo::History::CommandsSet scope(study != nullptr);
         scope.AddCommand(new Tovo::History::Components::HistoryCommandDICOMWidget(&scope, 0, this, state));
-        state.crossLinesEnabled = enabled;
-        crossLinesEnabledDefault = defaultValue;
+        state.crossLinesEnabled = now;
+        crossLinesEnabledDefault = afterCurveEditing;
     }
     UpdateAndRepaint();
 }

@@ -145,9 +145,10 @@ public:
     /// One undo step, outside curve mode: brings the centre of the implant's body to the widget
     /// centre; with fitZoom the implant and 40 mm more fill the height.
     void CenterOnImplant(Tovo::Implants::Implant* implant, bool fitZoom);
-    /// One undo step: the cross lines (with the value restored after curve editing).
-    void SetCrossLinesEnabled(bool enabled, bool defaultValue);
-    void SetCrossLinesEnabled(bool enabled) { SetCrossLinesEnabled(enabled, enabled); }
+    /// One undo step (none without a study): the cross lines of the other two slices now, and
+    /// the value they return to when curve editing ends.
+    void SetOverlayStates(bool now, bool afterCurveEditing);
+    void SetOverlayEnabled(bool enabled) { SetOverlayStates(enabled, enabled); }
     /// One undo step: the slice shows the active panoramic curve's section (without the cross
     /// lines while it does).
     void SetCurveMode(bool on);

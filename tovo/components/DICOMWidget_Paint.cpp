@@ -201,8 +201,10 @@ std::vector<DICOMWidget::PanelText> DICOMWidget::InformationPanel() const
     std::vector<PanelText> lines;
     if (!showButtons || !IsInformationTextShown())
         return lines;
+    // The title names the plane the view shows, with the cross lines or without them (while a
+    // curve is edited); a view its layout gave no name has none.
     int y = 16;
-    if (state.crossLinesEnabled) {
+    if (!viewName.isEmpty()) {
         lines.push_back({" " + viewName + " ", 16, -1, true});
         y = 32;
     }

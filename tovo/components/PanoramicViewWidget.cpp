@@ -44,7 +44,11 @@ PanoramicViewWidget::PanoramicViewWidget(QWidget* parent) : BaseViewWidget(paren
     // The axial slice as the DICOM layout shows it: the patient's right on the screen's left,
     // the front up.
     axialView = new DICOMWidget(Vector(-1, 0, 0), Vector(0, 1, 0), -1.0f, this);
+    // The slice is there for the curve: no cross lines of slices this layout does not show, with
+    // the curve edited or not, and no arrangement buttons, which this layout does not offer.
+    axialView->SetOverlayEnabled(false);
     axialView->SetCurveButtonShown(true);
+    axialView->SetLayoutIconsShown(false, false);
     axialView->SetInPanoramicLayout(true);
 
     topSplitter = new QSplitter(Qt::Horizontal);

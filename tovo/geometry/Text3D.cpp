@@ -177,7 +177,6 @@ void Text3D::DeleteMesh()
 {
     delete m_Mesh;
     m_Mesh = nullptr;
-    m_BuiltOffset.reset();
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -185,12 +184,8 @@ void Text3D::RebuildMesh()
 {
     if (!m_Parameters)
         return;
-    // A placed text keeps its place for its new size: its origin moves by the change of the
-    // placement's offset between the last build and this one, as if it had been placed at this
-    // size (the change that rebuilt it is the undo step, and its undo rebuilds the text back).
-    // The last build's offset is kept, not measured: an attached text's mesh holds the bent copy.
-    const bool placed = m_BuiltOffset && m_Mesh && m_Mesh->IsVisible() && m_Mesh->GetVertexCount() > 0;
-    const Math::Vector placedOffset = placed ? *m_BuiltOffset : Math::Vector();
+    // Only the mesh's contents change: its object matrix, and so a placed text's place, survives
+    // a new string, font, size or depth.
     if (!m_Mesh) {
         m_Mesh = new GeometryObject(m_Scene, false);
         m_Mesh->SetObjectId(0);
@@ -219,11 +214,6 @@ void Text3D::RebuildMesh()
     scale.Scale(Text3DPlacementScale, Text3DPlacementScale, Text3DPlacementScale);
     m_Mesh->GetParameters()->placementMatrix = scale;
     m_Mesh->RecalculateGeometry();
-    m_BuiltOffset = PlacementOffset(m_Mesh->GetBoundingBox());
-    if (placed) {
-        const Math::Vector shift = *m_BuiltOffset - placedOffset;
-        m_Mesh->GetParameters()->objectMatrix.Translate(shift.x, shift.y, shift.z);
-    }
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include <QList>
 #include <QPolygonF>
 
-#include <optional>
 #include <vector>
 
 namespace Tovo::Utils {
@@ -93,8 +92,6 @@ private:
     Text3DParameters* m_Parameters;
     /// Owned; null until the first rebuild.
     GeometryObject* m_Mesh = nullptr;
-    /// The placement offset of the mesh as the last rebuild made it; none before the first.
-    std::optional<Math::Vector> m_BuiltOffset;
     /// Owner; not owned.
     Geometry* m_Scene;
 };

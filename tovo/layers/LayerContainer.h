@@ -462,7 +462,9 @@ public:
     void MoveSectionAlongCurveNormal(float distance, bool record, bool useCurve);
     /// Moves the tooth mark with this key to the point's position along the active curve.
     void MovePanoramicToothMark(int key, const Tovo::Math::Point& point, bool record);
-    /// In its own command scope: makes a curve active from a view (centre in view units).
+    /// In its own command scope: makes a curve active from a view whose screen +x and +y run along
+    /// axisU and axisV at scale millimetres a pixel; centre is where the view draws the volume's
+    /// centre (pixels from its middle). A new curve's default arch is centred on the view's middle.
     void SetActiveCurveFromView(int index, const Tovo::Math::Vector& axisU,
                                 const Tovo::Math::Vector& axisV, int width, int height, float scale,
                                 const Tovo::Math::Point& centre);

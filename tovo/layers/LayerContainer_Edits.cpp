@@ -89,7 +89,10 @@ void LayerContainer::SetActiveCurveFromView(int index, const Vector& axisU, cons
                                             int height, float scale, const Point& centre)
 {
     CommandsSet scope(true);
-    const Point placed(-centre.x * scale, -centre.y * scale, centre.z * scale);
+    // centre is where the view draws the volume's centre (pixels from the view's middle), so the
+    // middle of the view lies that far back along the view's own axes, whichever way they run.
+    const Vector offset = Tovo::Math::Normalized(axisU) * centre.x + Tovo::Math::Normalized(axisV) * centre.y;
+    const Point placed(offset * -scale);
     RecordAndSetActiveCurve(&scope, index, axisU, axisV, width, height, scale, placed);
 }
 
