@@ -3,7 +3,6 @@
 #include "tovo/geometry/AirwayAnalysisJob.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
 #include "tovo/layers/Layer.h"
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Tovo::Measurements {
 
@@ -50,11 +50,8 @@ std::vector<AirwaysMeasurement*>& AirwaysMeasurement::SceneList(Geometry::Geomet
 
 void AirwaysMeasurement::RecordState(History::HistorySet* set, Studies::Study* study)
 {
-    auto* command = new History::Measurements::HistoryCommandAirwaysMeasurement(set, GetOwner(), this, study);
-    if (set)
-        set->AddCommand(command);
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
+    using Command = History::Measurements::HistoryCommandAirwaysMeasurement;
+    RecordCommand(new (std::nothrow) Command(set, GetOwner(), this, study), set);
 }
 
 void AirwaysMeasurement::Notify(bool geometry) const
