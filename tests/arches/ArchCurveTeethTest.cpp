@@ -9,6 +9,7 @@
 #include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Measurement.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
