@@ -9,6 +9,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/components/TabRelay.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -20,7 +21,6 @@
 #include "tovo/measurements/Measurement.h"
 #include "tovo/measurements/ReferencePointMeasurement.h"
 #include "tovo/studies/Study.h"
-#include "tovo/studies/StudyObserver.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -538,24 +538,6 @@ TEST_F(MeasurementsWizardTest, ARunNamesThePickedReferencePointsInOneUndoStepAnd
     EXPECT_EQ(text, "Measurement list is empty");
 }
 
-// Hands the study's notifications on to the tab at once, as the main window does. A study keeps
-// its observers to its end: one relay serves every case and forgets the tab of a finished one.
-struct TabRelay : Tovo::Studies::StudyObserver {
-    std::function<void()> refresh;
-    void Relay() const
-    {
-        if (refresh)
-            refresh();
-    }
-    void StudyChanged() override { Relay(); }
-    void VolumeImagesChanged() override {}
-    void SliceImagesChanged() override {}
-    void View3DChanged() override {}
-    void SceneChanged() override { Relay(); }
-    void ViewsChanged() override {}
-    void ViewHook() override {}
-};
-
 TEST_F(MeasurementsWizardTest, UndoAfterStopFindsThePointsAnEditOfTheRunNamed)
 {
     MakeLibrary({{"000000.xml", Head + "<Measurements name=\"Run\">\n" + Entry("Nasion", "", "0") +
@@ -594,13 +576,14 @@ TEST_F(MeasurementsWizardTest, ARunWhoseSceneIsNoLongerShownEndsOnce)
     MakeLibrary({{"000000.xml", Head + "<Measurements name=\"Run\">\n" + Entry("Nasion", "", "0") +
                                     Entry("Sella", "", "0") + "</Measurements>\n"}});
     OpenTab();
-    static TabRelay relay;
+    static Tovo::Test::TabRelay relay;
     int refreshes = 0;
     relay.refresh = [&] {
         ++refreshes;
         Refresh();
     };
-    const std::unique_ptr<TabRelay, void (*)(TabRelay*)> forget(&relay, [](TabRelay* r) { r->refresh = nullptr; });
+    const std::unique_ptr<Tovo::Test::TabRelay, void (*)(Tovo::Test::TabRelay*)> forget(
+        &relay, [](Tovo::Test::TabRelay* r) { r->refresh = nullptr; });
     study->AddObserver(&relay);
     Press("Run");
     PickJaw(0.2);
