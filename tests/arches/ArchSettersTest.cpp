@@ -58,6 +58,23 @@ TEST_F(ArchSetters, EveryArchOffersTheStandardFormsAndUsesNoneAtFirst)
     EXPECT_EQ(Lower().GetForms()[1]->name, L"Catenary");
 }
 
+TEST_F(ArchSetters, TheArchMatrixPlacesTheScaledFormPoints)
+{
+    ArchParameters& p = Lower().GetParameters();
+    p.position = Point(10.0f, -4.0f, 2.0f);
+    p.rotation = Point(0.0f, 0.0f, 90.0f);
+    p.scale = Point(2.0f, 3.0f, 0.5f);
+    // (1, 1, 4) scaled is (2, 3, 2); turned a quarter about z, (-3, 2, 2); moved, (7, -2, 4).
+    const Point scaled = Point(1.0f, 1.0f, 4.0f).Transform(Lower().GetScaleMatrix());
+    EXPECT_FLOAT_EQ(scaled.x, 2.0f);
+    EXPECT_FLOAT_EQ(scaled.y, 3.0f);
+    EXPECT_FLOAT_EQ(scaled.z, 2.0f);
+    const Point placed = Point(1.0f, 1.0f, 4.0f).Transform(Lower().GetMatrix());
+    EXPECT_NEAR(placed.x, 7.0f, 1e-5f);
+    EXPECT_NEAR(placed.y, -2.0f, 1e-5f);
+    EXPECT_NEAR(placed.z, 4.0f, 1e-5f);
+}
+
 TEST_F(ArchSetters, EditsRecordOneStepEachAndTellTheScene)
 {
     struct Case {

@@ -344,7 +344,9 @@ TEST_F(CephalometryDefinitionTest, BadReferencesAndCyclesAreLoggedAndTheirValues
         <Function ID="6" Name="Parallel" Task="1" ARG1="0" ARG2="5"/>
       </Functions></Cephalometry>)");
     Cephalometry analysis(nullptr);
-    EXPECT_EQ(analysis.Load(path), DefinitionStatus::Valid);
+    // References out of range leave a definition valid; the two points of the circle, which
+    // could never be placed, make it invalid.
+    EXPECT_EQ(analysis.Load(path), DefinitionStatus::Invalid);
     const QString head = QStringLiteral("Error in cephalometry file ") + QString::fromStdWString(path) + ": ";
     const QStringList expected = {
         head + "Point with name 'To nowhere' (ID: 2) has following validation errors: reference Arg2 42 to a missing point",
@@ -372,6 +374,36 @@ TEST_F(CephalometryDefinitionTest, BadReferencesAndCyclesAreLoggedAndTheirValues
     EXPECT_FALSE(analysis.GetLineEnds(1, a, b));
     EXPECT_FALSE(analysis.GetLineEnds(3, a, b));
     EXPECT_FALSE(analysis.GetLineEnds(4, a, b));
+}
+
+TEST_F(CephalometryDefinitionTest, OutOfRangeReferencesAloneLeaveTheDefinitionValid)
+{
+    const std::wstring path = Write("dangling.xml", R"(<Cephalometry><Points>
+        <Point ID="0" Name="S"/><Point ID="1" Name="To nowhere" Function="2" Arg1="0" Arg2="42"/>
+      </Points><Lines><Line ID="0" Name="Dangling" P1="0" P2="17"/></Lines></Cephalometry>)");
+    Cephalometry analysis(nullptr);
+    EXPECT_EQ(analysis.Load(path), DefinitionStatus::Valid);
+    EXPECT_FALSE(analysis.ComputedFromItself(1));
+}
+
+TEST_F(CephalometryDefinitionTest, EachDerivedPointIsComputedOnceWhereMidpointsShareTheirReferences)
+{
+    // Point k is the midpoint of points k - 1 and k - 2: walking every reference again would
+    // take about 2^(n/2) steps for the last point; the positions tend to (p0 + 2 p1) / 3.
+    constexpr int Count = 90;
+    std::string xml = R"(<Cephalometry><Points><Point ID="0" Name="A"/><Point ID="1" Name="B"/>)";
+    for (int k = 2; k < Count; ++k)
+        xml += "<Point ID=\"" + std::to_string(k) + "\" Function=\"2\" Arg1=\"" + std::to_string(k - 1) +
+               "\" Arg2=\"" + std::to_string(k - 2) + "\"/>";
+    xml += "</Points></Cephalometry>";
+    Cephalometry analysis(nullptr);
+    ASSERT_EQ(analysis.Load(Write("chain.xml", xml.c_str())), DefinitionStatus::Valid);
+    analysis.SetPointPosition(0, Math::Point(0.0f, 0.0f, 0.0f), nullptr, false);
+    analysis.SetPointPosition(1, Math::Point(0.0f, 30.0f, -60.0f), nullptr, false);
+    const Math::Point last = analysis.GetPointPosition(Count - 1);
+    EXPECT_NEAR(last.y, 20.0f, 1e-4f);
+    EXPECT_NEAR(last.z, -40.0f, 1e-4f);
+    EXPECT_FALSE(analysis.ComputedFromItself(Count - 1));
 }
 
 TEST_F(CephalometryDefinitionTest, WrittenDefinitionIsWellFormedAndReadsBackEqual)

@@ -229,7 +229,8 @@ TEST_F(AirwaysTab, UndoAndRedoOfControlPointsLeaveTheValuesOfAFreshAnalysis)
              const Point moved(1.2f, -0.9f, 5.15f);
              int voxel[3];
              AirwaysMeasurement::VoxelOf(study.GetLayerContainer(), moved, voxel);
-             airway->MovePoint(1, moved, voxel[0], voxel[1], voxel[2], true, &study);
+             airway->SetControlPoint(1, Tovo::Math::GeometryObjectPoint(moved, -1), voxel[0], voxel[1], voxel[2],
+                                     true, &study);
              airway->RunAnalysis(&study);
              Refresh();
          }},

@@ -405,6 +405,44 @@ TEST_F(CephalometryWizardTest, RefusedPointsShowWhyAndChangeNothing)
               QStringLiteral("Lines can not be the same"));
 }
 
+TEST_F(CephalometryWizardTest, AnEditThatComputesAPointFromItselfIsRefused)
+{
+    Next();
+    AddPoint(QStringLiteral("Sella"), QStringLiteral("S"));
+    AddPoint(QStringLiteral("Nasion"), QStringLiteral("N"));
+    AddPoint(QStringLiteral("Porion"), QStringLiteral("Po"));
+    Next();
+    AddLine(QStringLiteral("SN"), QStringLiteral("SN"), 1, 2);
+    Back();
+    // Porion saved as the midpoint of itself and Sella.
+    Find<QListWidget>("points")->setCurrentRow(2);
+    Check("midPoint");
+    Choose("firstPoint", 3);
+    Choose("secondPoint", 1);
+    const auto [title, text] = Refusal([&] { Press("savePoint"); });
+    EXPECT_EQ(title, QStringLiteral("Adding point error"));
+    EXPECT_EQ(text, QStringLiteral("Point can not be computed from itself"));
+    EXPECT_EQ(wizard->GetDefinition().GetPoint(2)->kind, 0);
+    // Porion as the foot of Sella on SN is sound; SN then may not pass through Porion.
+    if (Find<QCheckBox>("midPoint")->isChecked())
+        Check("midPoint");
+    Find<QListWidget>("points")->setCurrentRow(-1);
+    AddPoint(QStringLiteral("Foot"), QStringLiteral("F"), "projectPoint", 1, 1);
+    ASSERT_EQ(wizard->GetDefinition().GetPointCount(), 4);
+    ASSERT_EQ(wizard->GetDefinition().GetPoint(3)->kind, 1);
+    Next();
+    Find<QListWidget>("lines")->setCurrentRow(0);
+    Choose("lineFirstPoint", 4);
+    Choose("lineSecondPoint", 2);
+    EXPECT_EQ(Refusal([&] { Press("saveLine"); }).second,
+              QStringLiteral("Line can not pass through a point computed from it"));
+    EXPECT_EQ(wizard->GetDefinition().GetLine(0)->p1, 0);
+    // Through Porion instead: nothing depends on it.
+    Choose("lineFirstPoint", 3);
+    EXPECT_TRUE(Refusal([&] { Press("saveLine"); }).second.isEmpty());
+    EXPECT_EQ(wizard->GetDefinition().GetLine(0)->p1, 2);
+}
+
 TEST_F(CephalometryWizardTest, RefusedLinesAndFunctionsShowWhy)
 {
     FivePointsAndAMidpoint();

@@ -272,7 +272,11 @@ TEST_F(MeasurementsTab, RenameHideShowAndRemoveAreOneUndoStepEach)
     tab->GetToolBox()->setCurrentIndex(4);
     QPushButton* hide = Tovo::Test::ButtonText(tab.get(), QStringLiteral("Hide all measurements"));
     ASSERT_NE(hide, nullptr);
+    // The events pending when the rows are set run before the scene's notifications resume.
+    bool ranWithNotificationsOff = false;
+    QTimer::singleShot(0, tab.get(), [&] { ranWithNotificationsOff = scene->AreNotificationsOff(); });
     QTest::mouseClick(hide, Qt::LeftButton);
+    EXPECT_TRUE(ranWithNotificationsOff);
     Refresh();
     Shot("all-measurements");
     EXPECT_EQ(Checks(list), (std::vector<bool>{false, false, false}));

@@ -9,6 +9,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/components/TabRelay.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/tabwidgets/MeasurementsTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace MeasurementsWizardTestCases {
@@ -534,6 +536,70 @@ TEST_F(MeasurementsWizardTest, ARunNamesThePickedReferencePointsInOneUndoStepAnd
         wizard->RunWizardClickedSlot();
     }
     EXPECT_EQ(text, "Measurement list is empty");
+}
+
+TEST_F(MeasurementsWizardTest, UndoAfterStopFindsThePointsAnEditOfTheRunNamed)
+{
+    MakeLibrary({{"000000.xml", Head + "<Measurements name=\"Run\">\n" + Entry("Nasion", "", "0") +
+                                    Entry("Sella", "", "0") + Entry("Menton", "", "0") + "</Measurements>\n"}});
+    OpenTab();
+    const int before = static_cast<int>(scene->GetMeasurements().size());
+    Press("Run");
+    PickJaw(0.2);
+    PickJaw(0.5);
+    ASSERT_EQ(scene->GetMeasurements().size(), std::size_t(before + 2));
+    // Hidden from the tab's list while the run goes on: an undo step naming the placed point.
+    Tovo::Measurements::Measurement* sella = scene->GetMeasurements().back();
+    sella->SetVisible(false, nullptr);
+    ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+
+    Press("Stop");
+    EXPECT_EQ(static_cast<int>(scene->GetMeasurements().size()), before);
+    EXPECT_EQ(scene->GetParameters().pickMode, 0);
+    // The first undo brings the two points back, the second shows Sella again.
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    ASSERT_EQ(MeasurementNames().mid(before), (QStringList{"Nasion", "Sella"}));
+    EXPECT_FALSE(scene->GetMeasurements().back()->IsVisible());
+    HistoryManager::GetInstance()->Undo();
+    Refresh();
+    EXPECT_TRUE(scene->GetMeasurements().back()->IsVisible());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    HistoryManager::GetInstance()->Redo();
+    HistoryManager::GetInstance()->Redo();
+    Refresh();
+    EXPECT_EQ(static_cast<int>(scene->GetMeasurements().size()), before);
+}
+
+TEST_F(MeasurementsWizardTest, ARunWhoseSceneIsNoLongerShownEndsOnce)
+{
+    MakeLibrary({{"000000.xml", Head + "<Measurements name=\"Run\">\n" + Entry("Nasion", "", "0") +
+                                    Entry("Sella", "", "0") + "</Measurements>\n"}});
+    OpenTab();
+    static Tovo::Test::TabRelay relay;
+    int refreshes = 0;
+    relay.refresh = [&] {
+        ++refreshes;
+        Refresh();
+    };
+    const std::unique_ptr<Tovo::Test::TabRelay, void (*)(Tovo::Test::TabRelay*)> forget(
+        &relay, [](Tovo::Test::TabRelay* r) { r->refresh = nullptr; });
+    study->AddObserver(&relay);
+    Press("Run");
+    PickJaw(0.2);
+    const std::size_t placed = scene->GetMeasurements().size();
+    study->AddGeometry(new Tovo::Geometry::Geometry());
+    const std::uint32_t other = study->GetGeometryCount() - 1;
+    ASSERT_NE(study->GetGeometry(static_cast<int>(other)), scene);
+    // Another model chosen: the run ends, and the run's scene leaves the run's pick mode.
+    refreshes = 0;
+    study->SetActiveGeometry(other);
+    EXPECT_GT(refreshes, 0);
+    EXPECT_LT(refreshes, 20);
+    EXPECT_EQ(scene->GetParameters().pickMode, 0);
+    EXPECT_EQ(scene->GetMeasurements().size(), placed);
+    EXPECT_NE(Button("Run"), nullptr);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "an ended run leaves no step";
 }
 
 } // namespace MeasurementsWizardTestCases

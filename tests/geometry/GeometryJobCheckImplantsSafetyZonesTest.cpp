@@ -28,7 +28,8 @@ namespace {
 using Geometry::GeometryJobCheckImplantsSafetyZones;
 using Implants::ImplantLayer;
 
-constexpr double Tolerance = GeometryJobCheckImplantsSafetyZones::ContactTolerance;
+// The random placements' share of the way in or out: beyond it a pair surely crosses or keeps apart.
+constexpr double Tolerance = 1e-4;
 
 // ---- Brute force: every triangle pair, in double ---------------------------------------------
 
@@ -225,7 +226,7 @@ bool ZonesClear(const ImplantLayer& a, const Math::Matrix& ma, const ImplantLaye
     return GeometryJobCheckImplantsSafetyZones::AreZonesClear(a, a.GetBoundingBox(), ma, b, b.GetBoundingBox(), mb);
 }
 
-TEST(ImplantSafetyZones, ZonePairsConflictWhenTheyCrossTouchOrNest)
+TEST(ImplantSafetyZones, ZonePairsConflictWhenTheyCrossOrNestHoweverCloseOtherwise)
 {
     // Zone A: radius 1, 4 long, 16 sides; zone B the same or as given. B is moved by (dx, 0, dz).
     // Touching side by side is left to the random placements below (16 sides step by 22 degrees).
@@ -238,9 +239,13 @@ TEST(ImplantSafetyZones, ZonePairsConflictWhenTheyCrossTouchOrNest)
     const Case cases[] = {
         {"apart by a millimetre", 1.0, 4.0, 3.0f, 0.0f, true},
         {"side by side 1e-3 apart", 1.0, 4.0, 2.001f, 0.0f, true},
+        {"side by side 1e-5 apart", 1.0, 4.0, 2.00001f, 0.0f, true},
         {"crossing", 1.0, 4.0, 1.5f, 1.0f, false},
+        // Caps in one plane: the edges of one end on the other's cap, inside its triangles.
         {"end on end, caps coplanar", 1.0, 4.0, 0.3f, -4.0f, false},
+        {"end on end 1e-3 into each other", 1.0, 4.0, 0.3f, -3.999f, false},
         {"end on end 1e-3 apart", 1.0, 4.0, 0.3f, -4.001f, true},
+        {"end on end 1e-5 apart", 1.0, 4.0, 0.3f, -4.00001f, true},
         {"small zone wholly inside", 0.2, 1.0, 0.1f, -1.5f, false},
         {"large zone wholly around", 3.0, 9.0, 0.0f, 2.5f, false},
     };
@@ -326,11 +331,13 @@ TEST_F(ImplantSafetyZonesScene, RandomZonesAroundNervesAreFlaggedExactlyWhenThey
             const bool nested = placedNerve.Holds(placedZone.vertices[0]) || placedZone.Holds(placedNerve.vertices[0]);
             const bool clear = GeometryJobCheckImplantsSafetyZones::IsObjectClearOfZone(
                 *nerve, nerve->GetBoundBox(), Math::Matrix(), *zone, zone->GetBoundingBox(), variants[v]);
+            // Surfaces that only touch (variant 1) may go either way: no distance decides.
             const bool meets = distance <= Tolerance || nested;
-            if (meets) {
+            const bool onlyTouching = v == 1 && !nested;
+            if (meets && !onlyTouching) {
                 ASSERT_FALSE(clear) << "missed: placement " << placement << " variant " << v << " distance "
                                     << distance << (nested ? " nested" : "");
-            } else if (distance > 2.0 * Tolerance) {
+            } else if (!onlyTouching && distance > 2.0 * Tolerance) {
                 ASSERT_TRUE(clear) << "false alarm: placement " << placement << " variant " << v << " distance "
                                    << distance;
             }

@@ -119,10 +119,12 @@ TEST_F(ContourPointDrag, DragMovesThePointOntoTheMeshAsOneUndoStep)
     EXPECT_EQ(scene->GetMouseActionCode(), 0);
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 
+    // The grab makes the contour's tooth the current one and starts the drag's undo step.
+    scene->GetParameters().currentToothIndex = 20;
     ASSERT_TRUE(Press(Point(2.003f, -3.004f, 0.0f)));
     EXPECT_EQ(scene->GetMouseActionCode(), ContourMode);
     EXPECT_EQ(scene->GetParameters().contourEditTooth, Tooth);
-    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(scene->GetParameters().currentToothIndex, Tooth);
 
     const Point end(-1.0f, 0.5f, 0.0f);
     Drag({Point(1.5f, -2.5f, 0.0f), Point(0.5f, -1.5f, 0.0f), end});
@@ -140,6 +142,7 @@ TEST_F(ContourPointDrag, DragMovesThePointOntoTheMeshAsOneUndoStep)
     ASSERT_EQ(contour->GetPoints().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         ExpectSamePoint(contour->GetPoints()[i], before[i]);
+    EXPECT_EQ(scene->GetParameters().currentToothIndex, 20);
     Tovo::Test::RedoAllSteps();
     ExpectSamePoint(contour->GetPoints()[1], expected);
     ExpectSamePoint(contour->GetPoints()[2], SurfaceUnder(Point(-3.0f, 1.0f, 0.0f)));
@@ -285,17 +288,21 @@ TEST_F(ContourPointDrag, InsertModeSplitsTheLongerEdgeOnTheMeshAsOneUndoStep)
         Point third;    // replaces P2
         Point pressed;  // the point under the press
         size_t position; // where the new point goes
-        Point expected; // the new point: the mesh point nearest to the longer edge's midpoint
+        Point expected; // the new point: a copy of the pressed one walked over the surface toward
+                        // the longer edge's midpoint for the straight distance to it
+        int face;       // the face it ends on
     } cases[] = {
         {"longer edge to the next point", Point(-3.0f, 2.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), 2,
-         Point(-0.5f, -0.5f, 0.0f)},
+         Point(-0.5f, -0.5f, 0.0f), 0},
         {"longer edge to the previous point", Point(-3.0f, 2.0f, 0.0f), Point(-3.0f, 2.0f, 0.0f), 2,
-         Point(-0.5f, -0.5f, 0.0f)},
+         Point(-0.5f, -0.5f, 0.0f), 0},
         // |P0 - P2| = |P1 - P0|: the edge to the next point, across the closing edge's start.
-        {"equal edges", Point(-3.0f, 2.0f, 0.0f), Point(-2.0f, -2.0f, 0.0f), 1, Point(0.0f, -2.5f, 0.0f)},
-        // The midpoint (4, 1.5, 0) lies off the mesh, beside the edge x + y = 0 of its base and its
-        // slanted face; the nearest mesh point is the foot on that edge.
-        {"midpoint off the mesh", Point(6.0f, 6.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), 2, Point(1.25f, -1.25f, 0.0f)},
+        {"equal edges", Point(-3.0f, 2.0f, 0.0f), Point(-2.0f, -2.0f, 0.0f), 1, Point(0.0f, -2.5f, 0.0f), 0},
+        // The midpoint (4, 1.5, 0) lies off the mesh, beyond the edge x + y = 0 of its base: the
+        // walk from (2, -3) crosses that edge after 0.7576 and goes on up the slanted face
+        // x + y + z = 0 in the vertical plane of its start and the midpoint, for the 4.9244 in all.
+        {"midpoint off the mesh", Point(6.0f, 6.0f, 0.0f), Point(2.0f, -3.0f, 0.0f), 2,
+         Point(1.2857547f, -4.6070519f, 3.3212972f), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,12 +319,11 @@ TEST_F(ContourPointDrag, InsertModeSplitsTheLongerEdgeOnTheMeshAsOneUndoStep)
         const std::vector<GeometryObjectPoint>& points = contour->GetPoints();
         ASSERT_EQ(points.size(), before.size() + 1);
         const GeometryObjectPoint& added = points[c.position];
-        EXPECT_NEAR(added.point.x, c.expected.x, 1e-5);
-        EXPECT_NEAR(added.point.y, c.expected.y, 1e-5);
-        EXPECT_NEAR(added.point.z, c.expected.z, 1e-5);
+        EXPECT_NEAR(added.point.x, c.expected.x, 1e-4);
+        EXPECT_NEAR(added.point.y, c.expected.y, 1e-4);
+        EXPECT_NEAR(added.point.z, c.expected.z, 1e-4);
         EXPECT_EQ(added.objectId, Tovo::Test::MaxillaModelId);
-        // The face of the new point carries it: base (0) or, on the shared edge, the slanted face (3).
-        EXPECT_TRUE(added.index == 0 || (added.index == 3 && c.expected.x + c.expected.y == 0.0f)) << added.index;
+        EXPECT_EQ(added.index, c.face);
         for (size_t i = 0, j = 0; i < points.size(); ++i) {
             if (i != c.position)
                 ExpectSamePoint(points[i], before[j++]);

@@ -103,6 +103,36 @@ TEST_F(RootCones, EachCrownBecomesAClosedToothWithItsRootAsOneUndoStep)
     EXPECT_EQ(scene.GetToothContour(1)->GetPoints().size(), static_cast<size_t>(RingPoints));
 }
 
+TEST_F(RootCones, TheBandMovesEachCrownBorderVertexInFourEqualStepsTowardTheRing)
+{
+    LogCapture log;
+    ASSERT_TRUE(Clip()) << log.Lines().join('\n').toStdString();
+    const Geometry::GeometryObject* crown = scene.GetGeometryObject(11 << 8);
+    ToothContour* contour = scene.GetToothContour(0);
+    ASSERT_NE(crown, nullptr);
+    ASSERT_NE(contour, nullptr);
+    WorkMesh mesh = Faces(*crown);
+    std::vector<Math::MeshEdge> border;
+    ASSERT_TRUE(contour->FindLongestBorderLoop(mesh.faces, mesh.vertices, border, false));
+    const std::size_t first = mesh.vertices.size();
+    ASSERT_TRUE(contour->MergeToothAndCone(mesh.faces, mesh.vertices, scene.GetTooth(0), 0));
+    // After the tip's 73 vertices come the band's four rings, each a copy of the border in its
+    // order; every vertex goes one fifth of its way to the ring per layer.
+    const std::size_t k = border.size();
+    const std::size_t band = first + 73;
+    ASSERT_GE(mesh.vertices.size(), band + 4 * k);
+    for (std::size_t i = 0; i < k; ++i) {
+        SCOPED_TRACE(i);
+        const Math::VectorD start = mesh.vertices[static_cast<std::size_t>(border[i].firstVertex)].position;
+        const Math::VectorD step = mesh.vertices[band + i].position - start;
+        for (std::size_t layer = 1; layer < 4; ++layer) {
+            const Math::VectorD taken = mesh.vertices[band + layer * k + i].position -
+                                        mesh.vertices[band + (layer - 1) * k + i].position;
+            EXPECT_NEAR((taken - step).Length(), 0.0, 1e-9) << "layer " << layer;
+        }
+    }
+}
+
 TEST_F(RootCones, AFailedClippingAddsNoConesAndLeavesTheScene)
 {
     for (Math::GeometryObjectPoint& point : scene.GetToothContour(1)->GetPoints())

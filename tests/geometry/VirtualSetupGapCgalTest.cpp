@@ -138,6 +138,32 @@ TEST_F(SetupGap, ContactsOfFacingTeethAreTheirMeshDistance)
     }
 }
 
+// The two contact points of a tooth picked the other way round: the contact is still measured
+// between the facing sides.
+TEST_F(SetupGap, AContactDoesNotDependOnTheOrderItsPointsWerePicked)
+{
+    Geometry::GeometryObject* twelve = AddBoxTooth(1, ToothTwelveId);
+    Geometry::GeometryObject* thirteen = AddBoxTooth(2, ToothThirteenId);
+    twelve->GetParameters()->objectMatrix = Placed(-3.0f, 1.0f, 0.0f);
+    thirteen->GetParameters()->objectMatrix = Placed(-3.0f + Width + 0.75f, 1.0f, 0.0f);
+    const auto swapContactPoints = [&](int index) {
+        Brackets::BracketTooth* tooth = scene->GetToothAt(index);
+        const Math::GeometryObjectPoint first = tooth->GetMeasurementPoint(0);
+        tooth->SetMeasurementPoint(0, tooth->GetMeasurementPoint(1), true);
+        tooth->SetMeasurementPoint(1, first, true);
+    };
+    for (const int swapped : {0, 1, 2, 1}) {
+        SCOPED_TRACE(swapped);
+        if (swapped)
+            swapContactPoints(swapped);
+        scene->GetParameters().virtualSetup.CalculateTeethDistances(*scene);
+        const Geometry::VirtualSetup& setup = scene->GetParameters().virtualSetup;
+        ASSERT_EQ(setup.contactIndex.count({ToothTwelveId, ToothThirteenId}), 1u);
+        EXPECT_NEAR(setup.contacts[static_cast<size_t>(setup.contactIndex.at({ToothTwelveId, ToothThirteenId}))].distance,
+                    0.75f, 1e-4);
+    }
+}
+
 class Stripping : public SetupGap {
 protected:
     // Teeth 11 to 14 measured Width wide on the upper curve; 12 and 13 are box teeth laid out on

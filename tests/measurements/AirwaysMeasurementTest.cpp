@@ -164,7 +164,7 @@ TEST_F(AirwaysMeasurementTest, TheMaskSurfaceTakesTheGradientColourOfTheLocalAre
     EXPECT_FALSE(airway.GetSectionAtPoint(inside, plane, area));
 }
 
-TEST(AirwayMovePoint, RebuildsThePathAsIfPlacedThereAndRecordsOnlyWhenAsked)
+TEST(AirwaySetControlPoint, RebuildsThePathAsIfPlacedThereShowsItAndRecordsOnlyWhenAsked)
 {
     History::HistoryManager& history = *History::HistoryManager::GetInstance();
     history.ClearHistory();
@@ -195,14 +195,23 @@ TEST(AirwayMovePoint, RebuildsThePathAsIfPlacedThereAndRecordsOnlyWhenAsked)
 
     // Out of range: refused, nothing recorded.
     for (int index : {-1, 3})
-        EXPECT_FALSE(airway->MovePoint(index, after[1], 1, 2, 3, true, &study)) << index;
+        EXPECT_FALSE(airway->SetControlPoint(index, Math::GeometryObjectPoint(after[1], -1), 1, 2, 3, true, &study))
+            << index;
     EXPECT_FALSE(history.CanUndo());
 
-    // A drag: the first step records, the later ones do not; the path follows each step.
-    ASSERT_TRUE(airway->MovePoint(1, Point(9, 9, 9), 0, 0, 0, true, &study));
-    ASSERT_TRUE(airway->MovePoint(1, after[1], 17, 23, 4, false, &study));
+    // Without a study nothing is recorded, even when asked.
+    ASSERT_TRUE(airway->SetControlPoint(1, Math::GeometryObjectPoint(before[1], -1), 0, 0, 0, true, nullptr));
+    EXPECT_FALSE(history.CanUndo());
+    // A drag of a hidden airway: the first step records, the later ones do not; the path follows
+    // each step, the point keeps its object and face, and the airway shows again.
+    airway->GetState().visible = false;
+    ASSERT_TRUE(airway->SetControlPoint(1, Math::GeometryObjectPoint(Point(9, 9, 9), -1), 0, 0, 0, true, &study));
+    ASSERT_TRUE(airway->SetControlPoint(1, Math::GeometryObjectPoint(after[1], 0x1234, 56), 17, 23, 4, false, &study));
     const AirwayPathPoint& moved = airway->GetState().controlPoints[1];
     EXPECT_EQ(moved.point.point, after[1]);
+    EXPECT_EQ(moved.point.objectId, 0x1234);
+    EXPECT_EQ(moved.point.index, 56);
+    EXPECT_TRUE(airway->IsVisible());
     EXPECT_EQ(std::vector<int>(moved.voxel, moved.voxel + 3), (std::vector<int>{17, 23, 4}));
     EXPECT_FALSE(airway->IsComplete());
     expectSamples(airway->GetSamples(), expected->GetSamples());
@@ -261,6 +270,12 @@ TEST(AirwayWidthEnds, WalkThroughTheMaskToTheLastLumenPointOnEachSide)
             EXPECT_NEAR((&second.x)[k], (&row.second.x)[k], 1e-4f) << k;
         }
     }
+    // A path that crosses the slice at a right angle gives the slice view a zero direction: the
+    // walk has no step to take, so both ends stay at the start (inside the lumen, on set bits).
+    first = second = Point(1, 1, 1);
+    airway.GetWidthEnds(&study, centre, Math::Vector(0, 0, 0), first, second);
+    EXPECT_EQ(first, centre);
+    EXPECT_EQ(second, centre);
     History::HistoryManager::GetInstance()->ClearHistory();
 }
 

@@ -421,6 +421,14 @@ TEST_F(MeasurementEditingTest, CustomPlanesTakeThreePointsAndAxisPlanesAreAddedO
     ExpectPointNear(scene->GetCustomPlane(3)->GetPlane().normal, Point(-1, 0, 0));
     Manager().Undo();
     EXPECT_EQ(scene->GetCustomPlanes().size(), 2u);
+
+    // Without an owner the three points are taken as they are stored.
+    CustomPlane alone(nullptr, L"Alone", GeometryObjectPoint(Point(0, 0, 1), -1), CustomPlane::Custom);
+    ASSERT_TRUE(alone.AppendPoint(GeometryObjectPoint(Point(1, 0, 1), -1), nullptr));
+    ASSERT_TRUE(alone.AppendPoint(GeometryObjectPoint(Point(0, 1, 1), -1), nullptr));
+    ASSERT_TRUE(alone.IsDefined());
+    ExpectPointNear(alone.GetPlane().normal, Point(0, 0, -1));
+    EXPECT_NEAR(alone.GetPlane().SignedDistance(Point(5, -3, 1)), 0.0, 1e-6);
 }
 
 } // namespace

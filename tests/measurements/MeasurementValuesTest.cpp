@@ -362,11 +362,16 @@ TEST_F(MeasurementValuesTest, TextsGiveTwoDecimalsUnitAndNameAndNoNumberWithoutA
 TEST_F(MeasurementValuesTest, DegenerateInputShowsNoNumberAndNoNaN)
 {
     const GeometryObjectPoint p(Point(2.5f, 1.0f, -3.0f), MaxillaModelId);
+    // Coincident points are no degenerate input: their distance is a genuine zero.
     PointToPointMeasurement same(scene.get(), L"Same", p, 1);
     same.AppendPoint(p);
-    EXPECT_FALSE(same.HasValue());
+    EXPECT_TRUE(same.HasValue());
     EXPECT_EQ(same.GetValue(), 0.0f);
-    EXPECT_EQ(same.GetText(), L"- mm. Same");
+    EXPECT_EQ(same.GetText(), L"0.00 mm. Same");
+    SegmentMeasurement still(scene.get(), L"Still", p, 1);
+    still.AppendPoint(p);
+    still.AppendPoint(p);
+    EXPECT_EQ(still.GetText(), L"0.00 mm. Still");
 
     AngleMeasurement zeroArm(scene.get(), L"Arm", p);
     zeroArm.AppendPoint(p);

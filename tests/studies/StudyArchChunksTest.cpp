@@ -135,6 +135,8 @@ TEST_F(StudyArchChunksTest, FilledSceneSavesReadsBackAndSavesAgainAlike)
         auto* tooth = new Brackets::BracketTooth(&scene, 12, 0);
         tooth->GetSettings().afterMode = true;
         tooth->GetSettings().afterModeAngulation = 12.5f;
+        tooth->GetSettings().name1 = L"Lab";
+        tooth->GetSettings().name2 = L"Zahn 12 \u00e4";
         tooth->GetSettings().ringPoints[1] = Math::GeometryObjectPoint(Math::Point(1, 2, 3), 0x1100, 4);
         tooth->SetStoredConeAxisPoint(1, Math::GeometryObjectPoint(Math::Point(0, 0, 5), 0x1200, 9));
         tooth->SetAxisPoint(0, Math::GeometryObjectPoint(Math::Point(4, 4, 4), 0));
@@ -164,11 +166,16 @@ TEST_F(StudyArchChunksTest, FilledSceneSavesReadsBackAndSavesAgainAlike)
     EXPECT_EQ(bracket["cone"].toArray().at(1).toArray().at(3).toInt(), 0x1200);
     EXPECT_DOUBLE_EQ(bracket["wire_position"].toDouble(), -1.0) << "no distance to the previous bracket";
     EXPECT_EQ(bracket["axis"].toArray().at(0).toArray().at(1).toInt(), 1);
+    EXPECT_EQ(bracket["names"].toArray(), (QJsonArray{"Lab", QString::fromWCharArray(L"Zahn 12 \u00e4")}));
 
     {
         Study again(false);
         ClearHistoryOnExit clear;
         ASSERT_TRUE(LoadInto(again, firstPath)) << NewLog().constData();
+        const Brackets::BracketTooth* read = again.GetGeometry(0)->GetBracketTeeth().at(12);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetSettings().name1, L"Lab");
+        EXPECT_EQ(read->GetSettings().name2, L"Zahn 12 \u00e4");
         again.SetSavePath(PathOf("second"), nullptr, true);
         ASSERT_TRUE(again.SaveStudyFile()) << NewLog().constData();
         secondPath = again.GetSavePath();

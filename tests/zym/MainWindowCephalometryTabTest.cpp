@@ -41,6 +41,7 @@
 #include <QInputDialog>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -228,6 +229,34 @@ protected:
 
     bool chooserShown = false;
 };
+
+TEST_F(MainWindowCephalometryTab, ADefinitionFileThatCannotBeOpenedIsToldSoAndNotOfferedForEditing)
+{
+    // The file listed in the tab is gone by the time the editor would read it.
+    QComboBox* definitions = tab->GetDefinitions();
+    const int row = definitions->findText(QStringLiteral("Window tab test.xml"));
+    ASSERT_GE(row, 0);
+    definitions->setCurrentIndex(row);
+    ASSERT_TRUE(QFile::remove(definitionPath));
+    QString title, text;
+    bool withoutParent = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->button(QMessageBox::Ok))
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        withoutParent = box->parentWidget() == nullptr;
+        box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(10);
+    tab->GetEditAction()->trigger();
+    EXPECT_EQ(title, QStringLiteral("Cephalometry"));
+    EXPECT_EQ(text, QStringLiteral("Can not open cephalometry file"));
+    EXPECT_TRUE(withoutParent);
+    EXPECT_EQ(ShownWindow("cephalometryWizard"), nullptr);
+}
 
 TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoStepEach)
 {
@@ -614,6 +643,13 @@ TEST_F(MainWindowCephalometryTab, ASecondAnalysisIsLaidOverTheFirstByTwoLandmark
     ASSERT_NE(tab->GetCalibrationWindow(), nullptr);
     EXPECT_TRUE(tab->GetCalibrationWindow()->isVisible());
     EXPECT_TRUE(tab->GetCalibrationWindow()->grab().save(Screenshots() + "/compared-values.png"));
+    // Calibrating without a picture to calibrate still closes that window.
+    const int current = scene->GetParameters().currentImageIndex;
+    scene->GetParameters().currentImageIndex = -1;
+    tab->CalibratePictureActionTriggered();
+    EXPECT_EQ(tab->GetCalibrationWindow(), nullptr);
+    EXPECT_EQ(tab->GetCalibrationViewer(), nullptr);
+    scene->GetParameters().currentImageIndex = current;
 
     // Leaving the page ends the comparison display.
     tab->GetToolBox()->setCurrentIndex(CephalometryTabWidget::SurgeryPage);

@@ -48,10 +48,17 @@ Math::Matrix Arch::GetPlacementMatrix() const
     return matrix;
 }
 
+Math::Matrix Arch::GetScaleMatrix() const
+{
+    Math::Matrix matrix;
+    matrix.Scale(m_Parameters.scale.x, m_Parameters.scale.y, m_Parameters.scale.z);
+    return matrix;
+}
+
 Math::Matrix Arch::GetMatrix() const
 {
     Math::Matrix matrix = GetPlacementMatrix();
-    matrix.Scale(m_Parameters.scale.x, m_Parameters.scale.y, m_Parameters.scale.z);
+    matrix.Multiply(GetScaleMatrix());
     return matrix;
 }
 

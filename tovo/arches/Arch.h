@@ -132,6 +132,8 @@ public:
     const ArchParameters& GetParameters() const { return m_Parameters; }
     /// T(position) x Rx x Ry x Rz: the arch's place without its scale.
     Math::Matrix GetPlacementMatrix() const;
+    /// S(scale) alone.
+    Math::Matrix GetScaleMatrix() const;
     /// T(position) x Rx x Ry x Rz x S(scale): form points to the jaw's space.
     Math::Matrix GetMatrix() const;
 

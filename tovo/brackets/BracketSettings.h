@@ -5,6 +5,7 @@
 #include "tovo/math/Point.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Tovo::Brackets {
 
@@ -69,6 +70,9 @@ struct BracketSettings {
     bool fileFlag = false;
     std::uint32_t fileValue = 0;
     float extraValue = 0.0f;
+    /// Two names from the lab data, kept as they came.
+    std::wstring name1;
+    std::wstring name2;
     /// The bracket frame on the crown: 0 the bracket point, 1 the end of its X axis, 2 the end
     /// of its Y axis.
     Math::Point bracketFrame[3];

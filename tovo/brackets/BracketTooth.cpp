@@ -41,6 +41,12 @@ void BracketTooth::SetReferencePoint(int i, const Math::GeometryObjectPoint& poi
     m_ReferencePoints[i] = point;
 }
 
+bool BracketTooth::HasReferencePoints() const
+{
+    return m_ReferencePointSet[0] && m_ReferencePointSet[1] && m_ReferencePointSet[2] &&
+           (IsIncisorOrCanine() || m_ReferencePointSet[3]);
+}
+
 Math::GeometryObjectPoint BracketTooth::GetStoredReferencePoint(int i) const
 {
     return i >= 0 && i < 4 ? m_ReferencePoints[i] : Math::GeometryObjectPoint();

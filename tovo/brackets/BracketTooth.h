@@ -119,6 +119,11 @@ public:
     bool HasAxis() const;
     /// The bracket number is an incisor or a canine (0-2, 8-10, 16-18, 24-26).
     bool IsIncisorOrCanine() const;
+    /// The reference points the tooth needs are set: the first three for an incisor or a canine,
+    /// all four otherwise.
+    bool HasReferencePoints() const;
+    /// The tooth is one of the mandible (tooth index 16 or more).
+    bool IsLowerJaw() const { return m_ToothIndex >= 16; }
     /// Measurement point i (0..3); the zero point out of range.
     Math::GeometryObjectPoint GetMeasurementPoint(int i) const;
     /// Whether measurement point i (0..3) is set.
@@ -261,6 +266,8 @@ public:
     BracketSettings& GetSettings() { return m_Settings; }
     /// The tooth gets a bracket.
     bool IsBracketUsed() const { return m_Settings.bracketUsed; }
+    /// The tooth's bracket is used and sits on the wire.
+    bool IsBracketOnWire() const { return m_Settings.bracketUsed && m_Settings.onWire; }
     /// The user accepted the placement.
     bool IsAccepted() const { return m_Settings.accepted; }
     /// After-positioning mode.

@@ -46,7 +46,8 @@ struct CephalometryPoint;
 enum class DefinitionStatus {
     /// Read, every element valid.
     Valid,
-    /// Read, with elements that miss required attributes (each logged).
+    /// Read, with elements that miss required attributes or points computed from themselves
+    /// (each logged).
     Invalid,
     /// The file could not be opened: the definition is empty.
     Unopened,
@@ -112,8 +113,9 @@ public:
 
     /// Replaces the points, lines, functions and help pictures by those of the definition file at
     /// path (name, current landmark, contours and help lines stay; the root's Name replaces the
-    /// name). Invalid elements are still read; each logs one line. References out of range and
-    /// points that depend on themselves are logged too, and their values are undefined.
+    /// name). Invalid elements are still read; each logs one line. References out of range are
+    /// logged too, and their values are undefined; a derived point that depends on itself is
+    /// logged and makes the definition invalid.
     DefinitionStatus Load(const std::wstring& path);
 
     // ---- Positions and values (Cephalometry_Measurements.cpp) ----
@@ -126,6 +128,9 @@ public:
     Math::Point GetPointPosition(int index) const;
     /// The position of a free landmark as placed, the computed one of a derived point.
     Math::Point GetStoredPosition(int index) const;
+    /// Whether the derived point at index is computed, through its references, from itself
+    /// (such a point can never be placed).
+    bool ComputedFromItself(int index) const;
     /// The segment the line at index stands for: its two points, or for the perpendicular kinds a
     /// segment of 60 centred on the chosen point; false when it cannot be computed.
     bool GetLineEnds(int index, Math::Point& first, Math::Point& second) const;
@@ -288,10 +293,21 @@ public:
     void NotifyStateModified() const;
 
 private:
-    /// GetPointPosition and GetStoredPosition with the length of the walk through references so
-    /// far: a walk longer than the point list runs in a circle and is undefined.
-    Math::Point PointPosition(int index, int depth) const;
-    Math::Point StoredPosition(int index, int depth) const;
+    /// The positions worked out in one walk through the references: each point is computed once;
+    /// a point met again while it is being computed depends on itself and is undefined.
+    struct PositionWalk {
+        enum : char { NotYet, Computing, Known };
+        std::vector<char> state;
+        std::vector<Math::Point> known;
+    };
+    /// GetPointPosition and GetStoredPosition within a walk.
+    Math::Point PointPosition(int index, PositionWalk& walk) const;
+    Math::Point StoredPosition(int index, PositionWalk& walk) const;
+    /// The points a derived point is computed from (its lines' points included); none for a free
+    /// landmark or a tooth landmark.
+    std::vector<int> PointReferences(const CephalometryPoint& point) const;
+    /// The position of point from its references, looked up in the walk.
+    Math::Point ComputePointPosition(const CephalometryPoint& point, PositionWalk& walk) const;
     /// Destroys the points, lines, functions and help pictures.
     void ClearDefinition();
     /// Records the current help line and the move-along flag as an undo step of their own.

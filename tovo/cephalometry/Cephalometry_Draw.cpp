@@ -62,7 +62,8 @@ void Cephalometry::Draw(const Math::Matrix& matrix, bool compared, bool drawPoin
         for (int i = 0; i < GetLineCount(); ++i) {
             const CephalometryLine& line = *lines[static_cast<size_t>(i)];
             Math::Point a, b;
-            if (!GetLineEnds(i, a, b))
+            // The editor's working definition (no owner) draws only the lines through two points.
+            if ((!owner && line.kind != 0) || !GetLineEnds(i, a, b))
                 continue;
             if (compared)
                 glColor3f(0.0f, 1.0f, 1.0f);

@@ -12,7 +12,6 @@
 #include <QDomElement>
 #include <QFile>
 
-#include <functional>
 #include <vector>
 
 namespace Tovo::Cephalometry {
@@ -171,56 +170,31 @@ DefinitionStatus Cephalometry::Load(const std::wstring& path)
         helpPictures.push_back(new QImage(GetHelpPicturePath(i)));
     helpPictureBytes.resize(helpPictures.size());
 
-    // References are positions in the lists; one that points past a list, or a derived point
-    // that depends on itself, is reported and leaves the values that use it undefined; the
-    // definition still counts as valid. An element that misses attributes is not checked further.
+    // References are positions in the lists; one that points past a list is reported and leaves
+    // the values that use it undefined, the definition still counting as valid. A derived point
+    // that depends on itself makes the definition invalid: nothing could ever place it. An
+    // element that misses attributes is not checked further.
     lineErrors.resize(lines.size());
     const int pointCount = GetPointCount(), lineCount = GetLineCount();
-    std::vector<std::vector<int>> dependsOn(points.size());
     for (int i = 0; i < pointCount; ++i) {
         const CephalometryPoint& p = *points[static_cast<size_t>(i)];
         QStringList& errors = pointErrors[static_cast<size_t>(i)];
         if (!errors.isEmpty())
             continue;
-        const auto linePoints = [&](int line) {
-            if (const CephalometryLine* l = GetLine(line))
-                dependsOn[static_cast<size_t>(i)].insert(dependsOn[static_cast<size_t>(i)].end(), {l->p1, l->p2});
-        };
         if (p.kind == 1) {
             CheckReference("Arg1", p.arg1, lineCount, "line", errors);
             CheckReference("Arg2", p.arg2, pointCount, "point", errors);
-            linePoints(p.arg1);
-            dependsOn[static_cast<size_t>(i)].push_back(p.arg2);
         } else if (p.kind == 2) {
             CheckReference("Arg1", p.arg1, pointCount, "point", errors);
             CheckReference("Arg2", p.arg2, pointCount, "point", errors);
-            dependsOn[static_cast<size_t>(i)].insert(dependsOn[static_cast<size_t>(i)].end(), {p.arg1, p.arg2});
         } else if (p.kind == 3) {
             CheckReference("Arg1", p.arg1, lineCount, "line", errors);
             CheckReference("Arg2", p.arg2, lineCount, "line", errors);
-            linePoints(p.arg1);
-            linePoints(p.arg2);
         }
-    }
-    // A derived point reaches itself through the points it is computed from.
-    for (int i = 0; i < pointCount; ++i) {
-        std::vector<char> seen(points.size(), 0);
-        std::function<bool(int)> reaches = [&](int from) {
-            for (int next : dependsOn[static_cast<size_t>(from)]) {
-                if (next < 0 || next >= pointCount || points[static_cast<size_t>(next)]->kind == 0)
-                    continue;
-                if (next == i)
-                    return true;
-                if (!seen[static_cast<size_t>(next)]) {
-                    seen[static_cast<size_t>(next)] = 1;
-                    if (reaches(next))
-                        return true;
-                }
-            }
-            return false;
-        };
-        if (points[static_cast<size_t>(i)]->kind != 0 && reaches(i))
-            pointErrors[static_cast<size_t>(i)] << QStringLiteral("computed from itself through its references");
+        if (ComputedFromItself(i)) {
+            errors << QStringLiteral("computed from itself through its references");
+            valid = false;
+        }
     }
     for (int i = 0; i < lineCount; ++i) {
         CheckReference("P1", lines[static_cast<size_t>(i)]->p1, pointCount, "point", lineErrors[static_cast<size_t>(i)]);

@@ -14,6 +14,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace Tovo::Cephalometry {
 
@@ -119,54 +120,122 @@ bool Cephalometry::IsDefined(float value) { return std::isfinite(value); }
 
 bool Cephalometry::IsDefined(const Math::Point& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
-Math::Point Cephalometry::GetPointPosition(int index) const { return PointPosition(index, 0); }
+Math::Point Cephalometry::GetPointPosition(int index) const
+{
+    PositionWalk walk;
+    return PointPosition(index, walk);
+}
 
-Math::Point Cephalometry::GetStoredPosition(int index) const { return StoredPosition(index, 0); }
+Math::Point Cephalometry::GetStoredPosition(int index) const
+{
+    PositionWalk walk;
+    return StoredPosition(index, walk);
+}
 
-Math::Point Cephalometry::StoredPosition(int index, int depth) const
+Math::Point Cephalometry::StoredPosition(int index, PositionWalk& walk) const
 {
     const CephalometryPoint* point = GetPoint(index);
     if (!point)
         return Undefined;
-    return point->kind != 0 ? PointPosition(index, depth) : point->position;
+    return point->kind != 0 ? PointPosition(index, walk) : point->position;
 }
 
-Math::Point Cephalometry::PointPosition(int index, int depth) const
+Math::Point Cephalometry::PointPosition(int index, PositionWalk& walk) const
 {
     const CephalometryPoint* point = GetPoint(index);
-    // A walk longer than the list is a point that depends on itself.
-    if (!point || depth > GetPointCount())
+    if (!point)
         return Undefined;
-    if (point->isToothPoint) {
+    if (walk.state.empty()) {
+        walk.state.assign(points.size(), PositionWalk::NotYet);
+        walk.known.resize(points.size());
+    }
+    const auto i = static_cast<size_t>(index);
+    if (walk.state[i] == PositionWalk::Known)
+        return walk.known[i];
+    // Met again while it is being worked out: the point depends on itself.
+    if (walk.state[i] == PositionWalk::Computing)
+        return Undefined;
+    walk.state[i] = PositionWalk::Computing;
+    walk.known[i] = ComputePointPosition(*point, walk);
+    walk.state[i] = PositionWalk::Known;
+    return walk.known[i];
+}
+
+std::vector<int> Cephalometry::PointReferences(const CephalometryPoint& point) const
+{
+    std::vector<int> references;
+    const auto linePoints = [&](int index) {
+        if (const CephalometryLine* line = GetLine(index))
+            references.insert(references.end(), {line->p1, line->p2});
+    };
+    if (point.isToothPoint)
+        return references;
+    if (point.kind == 1) {
+        linePoints(point.arg1);
+        references.push_back(point.arg2);
+    } else if (point.kind == 2) {
+        references.insert(references.end(), {point.arg1, point.arg2});
+    } else if (point.kind == 3) {
+        linePoints(point.arg1);
+        linePoints(point.arg2);
+    }
+    return references;
+}
+
+bool Cephalometry::ComputedFromItself(int index) const
+{
+    const CephalometryPoint* start = GetPoint(index);
+    if (!start)
+        return false;
+    std::vector<char> seen(points.size(), 0);
+    std::vector<int> pending = PointReferences(*start);
+    while (!pending.empty()) {
+        const int next = pending.back();
+        pending.pop_back();
+        if (next == index)
+            return true;
+        const CephalometryPoint* point = GetPoint(next);
+        if (!point || seen[static_cast<size_t>(next)])
+            continue;
+        seen[static_cast<size_t>(next)] = 1;
+        const std::vector<int> further = PointReferences(*point);
+        pending.insert(pending.end(), further.begin(), further.end());
+    }
+    return false;
+}
+
+Math::Point Cephalometry::ComputePointPosition(const CephalometryPoint& point, PositionWalk& walk) const
+{
+    if (point.isToothPoint) {
         if (!owner)
             return Undefined;
         Math::Matrix matrix;
-        owner->GetObjectMatrix(matrix, point->toothPoint.objectId);
-        const Math::Point world = point->toothPoint.point.Transform(matrix);
+        owner->GetObjectMatrix(matrix, point.toothPoint.objectId);
+        const Math::Point world = point.toothPoint.point.Transform(matrix);
         return Math::Point(0.0f, world.y, world.z);
     }
     const auto lineEnds = [&](int line, D3& a, D3& b) {
         const CephalometryLine* l = GetLine(line);
         if (!l)
             return false;
-        a = D3(StoredPosition(l->p1, depth + 1));
-        b = D3(StoredPosition(l->p2, depth + 1));
+        a = D3(StoredPosition(l->p1, walk));
+        b = D3(StoredPosition(l->p2, walk));
         return true;
     };
-    switch (point->kind) {
+    switch (point.kind) {
     case 1: {
         D3 a, b;
-        if (!lineEnds(point->arg1, a, b))
+        if (!lineEnds(point.arg1, a, b))
             return Undefined;
-        return Foot(a, b, D3(StoredPosition(point->arg2, depth + 1))).ToPoint();
+        return Foot(a, b, D3(StoredPosition(point.arg2, walk))).ToPoint();
     }
     case 2: {
-        const D3 p(StoredPosition(point->arg1, depth + 1)), q(StoredPosition(point->arg2, depth + 1));
+        const D3 p(StoredPosition(point.arg1, walk)), q(StoredPosition(point.arg2, walk));
         return (p + (q - p) * 0.5).ToPoint();
     }
     case 3: {
         D3 A, B, C, D;
-        if (!lineEnds(point->arg1, A, B) || !lineEnds(point->arg2, C, D))
+        if (!lineEnds(point.arg1, A, B) || !lineEnds(point.arg2, C, D))
             return Undefined;
         const double d1 = A.z * B.y - A.y * B.z;
         const double d2 = D.y * C.z - C.y * D.z;
@@ -177,7 +246,7 @@ Math::Point Cephalometry::PointPosition(int index, int depth) const
             .ToPoint();
     }
     default:
-        return point->position;
+        return point.position;
     }
 }
 

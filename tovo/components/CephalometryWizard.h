@@ -117,6 +117,9 @@ private:
     bool CheckPoint(const QString& name, const QString& sign, int skippedRow);
     /// Kind and arguments from the checked option and its lists.
     void PointKind(int& kind, int& first, int& second) const;
+    /// Whether the point at row, given the editor's kind and arguments, would be computed from
+    /// itself through its references.
+    bool PointEditMakesCycle(int row) const;
     /// The editor's entries (with the given normalised texts) into point; its ID and help spot stay.
     void StorePoint(Cephalometry::CephalometryPoint& point, const QString& name, const QString& sign) const;
     /// Shows the first (and second) point and line option lists, refilled, as many as asked.
@@ -138,6 +141,9 @@ private:
     /// The first refused rule of a line edit (uniqueness skipping the line at row; the same two
     /// points only when adding), shown as "Adding line error"; true when the entries may be stored.
     bool CheckLine(const QString& name, const QString& sign, int skippedRow, bool adding);
+    /// Whether the line at row, through the editor's two points, would make a derived point that
+    /// uses it be computed from itself.
+    bool LineEditMakesCycle(int row) const;
     QString LineItemText(int line) const;
     /// The editor's entries into line; its ID stays.
     void StoreLine(Cephalometry::CephalometryLine& line, const QString& name, const QString& sign) const;

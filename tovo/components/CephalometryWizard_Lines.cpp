@@ -21,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include <new>
+#include <vector>
 
 namespace Tovo::Components {
 
@@ -127,10 +128,33 @@ bool CephalometryWizard::CheckLine(const QString& name, const QString& sign, int
             m_LineSign->setText(sign);
         }
     }
+    if (refusal.isEmpty() && !adding && LineEditMakesCycle(skippedRow))
+        refusal = tr("Line can not pass through a point computed from it");
     if (refusal.isEmpty())
         return true;
     QMessageBox::critical(this, tr("Adding line error"), refusal, QMessageBox::Ok);
     return false;
+}
+
+bool CephalometryWizard::LineEditMakesCycle(int row) const
+{
+    // The line is tried in place and put back; only the circles it closes count.
+    Cephalometry::CephalometryLine* line = m_Definition->GetLine(row);
+    if (!line)
+        return false;
+    const int count = m_Definition->GetPointCount();
+    std::vector<char> before(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        before[static_cast<std::size_t>(i)] = m_Definition->ComputedFromItself(i);
+    const int p1 = line->p1, p2 = line->p2;
+    line->p1 = m_LineFirst->currentIndex() - 1;
+    line->p2 = m_LineSecond->currentIndex() - 1;
+    bool cycle = false;
+    for (int i = 0; i < count && !cycle; ++i)
+        cycle = !before[static_cast<std::size_t>(i)] && m_Definition->ComputedFromItself(i);
+    line->p1 = p1;
+    line->p2 = p2;
+    return cycle;
 }
 
 QString CephalometryWizard::LineItemText(int line) const

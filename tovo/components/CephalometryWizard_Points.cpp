@@ -187,6 +187,8 @@ bool CephalometryWizard::CheckPoint(const QString& name, const QString& sign, in
         refusal = tr("Choose second cross line");
     else if (m_Cross->isChecked() && m_FirstLine->currentIndex() == m_SecondLine->currentIndex())
         refusal = tr("Lines can not be the same");
+    else if (PointEditMakesCycle(skippedRow))
+        refusal = tr("Point can not be computed from itself");
     if (refusal.isEmpty())
         return true;
     if (!name.isEmpty() && !sign.isEmpty()) {
@@ -214,6 +216,19 @@ void CephalometryWizard::PointKind(int& kind, int& first, int& second) const
         first = m_FirstLine->currentIndex() - 1;
         second = m_SecondLine->currentIndex() - 1;
     }
+}
+
+bool CephalometryWizard::PointEditMakesCycle(int row) const
+{
+    // A new point is referred to by none yet; an edited one is tried in place and put back.
+    Cephalometry::CephalometryPoint* point = m_Definition->GetPoint(row);
+    if (!point)
+        return false;
+    const Cephalometry::CephalometryPoint kept = *point;
+    PointKind(point->kind, point->arg1, point->arg2);
+    const bool cycle = m_Definition->ComputedFromItself(row);
+    *point = kept;
+    return cycle;
 }
 
 void CephalometryWizard::StorePoint(Cephalometry::CephalometryPoint& point, const QString& name,

@@ -277,7 +277,11 @@ void DICOMWidget::AirwayDragStep(const QPoint& pos)
         p += delta;
         int voxel[3];
         Tovo::Measurements::AirwaysMeasurement::VoxelOf(volume, p, voxel);
-        airway->MovePoint(measurementPointIndex, p, voxel[0], voxel[1], voxel[2], firstMove, study);
+        // The control point keeps the object it was placed on.
+        Tovo::Math::GeometryObjectPoint moved =
+            airway->GetState().controlPoints[static_cast<std::size_t>(measurementPointIndex)].point;
+        moved.point = p;
+        airway->SetControlPoint(measurementPointIndex, moved, voxel[0], voxel[1], voxel[2], firstMove, study);
     }
 }
 

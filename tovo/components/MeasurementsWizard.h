@@ -157,7 +157,9 @@ private:
     // The controls and the point list back to idle after a run; a run that did not complete
     // leaves its entries unplaced.
     void EndRun(bool completed);
-    // The measurements a stopped run placed leave the run's scene and are freed.
+    // The measurements a stopped run placed leave the run's scene: they are freed, or, when
+    // anything was recorded while the run went on (which may name them), their removal is an
+    // undo step that owns them.
     void RemoveRunMeasurements();
     void SetRunButton(bool running);
 
@@ -174,6 +176,8 @@ private:
     // The scene a run works on and the measurements it placed there, in order.
     Geometry::Geometry* m_RunScene = nullptr;
     std::vector<Measurements::Measurement*> m_RunMeasurements;
+    // The history's record count when the run started.
+    std::uint64_t m_RunRecordCount = 0;
 
     QComboBox* m_TemplateCombo = nullptr;
     QListWidget* m_PointList = nullptr;

@@ -358,9 +358,11 @@ void MeasurementsWizard::RunWizardClickedSlot()
     if (m_Running) {
         RemoveRunMeasurements();
         SetRunButton(false);
-        if (m_RunScene)
-            SetRunPickMode(*m_RunScene, 0);
+        // The run is over before the mode change notifies the tab, which calls SetStudy again.
+        Geometry::Geometry* runScene = m_RunScene;
         EndRun(false);
+        if (runScene)
+            SetRunPickMode(*runScene, 0);
         return;
     }
     m_Running = true;
@@ -370,6 +372,7 @@ void MeasurementsWizard::RunWizardClickedSlot()
     m_SeenMeasurementCount = static_cast<int>(scene->GetMeasurements().size());
     m_RunScene = scene;
     m_RunMeasurements.clear();
+    m_RunRecordCount = History::HistoryManager::GetInstance()->GetRecordCount();
     SetRunButton(true);
     SetRunPickMode(*scene, TemplateRunPickMode);
     SelectPointOnClick(0);
@@ -387,12 +390,14 @@ void MeasurementsWizard::SetStudy(Studies::Study* study)
         return;
     }
     // The run's scene is no longer the one shown (or is gone with its study): the run ends
-    // without an undo step and touches that scene only while this study still holds it.
-    for (std::uint32_t i = 0; study && i < study->GetGeometryCount(); ++i)
-        if (study->GetGeometry(static_cast<int>(i)) == m_RunScene)
-            SetRunPickMode(*m_RunScene, 0);
+    // without an undo step and touches that scene only while this study still holds it. The run
+    // is over first: the mode change notifies the tab, which calls SetStudy again.
+    Geometry::Geometry* runScene = m_RunScene;
     SetRunButton(false);
     EndRun(false);
+    for (std::uint32_t i = 0; study && i < study->GetGeometryCount(); ++i)
+        if (study->GetGeometry(static_cast<int>(i)) == runScene)
+            SetRunPickMode(*runScene, 0);
 }
 
 void MeasurementsWizard::TakeUpRunMeasurement()
@@ -436,13 +441,25 @@ void MeasurementsWizard::RemoveRunMeasurements()
     if (!m_RunScene)
         return;
     std::vector<Measurements::Measurement*>& measurements = m_RunScene->GetMeasurements();
-    for (Measurements::Measurement* placed : m_RunMeasurements) {
-        const auto found = std::find(measurements.begin(), measurements.end(), placed);
+    // A command recorded during the run (a rename, a visibility change) may name a placed point:
+    // the points then go with an undo step that owns them, so that undoing that command finds
+    // them alive.
+    std::unique_ptr<History::HistorySet> removal;
+    if (History::HistoryManager::GetInstance()->GetRecordCount() != m_RunRecordCount)
+        removal = std::make_unique<History::HistorySet>();
+    for (auto placed = m_RunMeasurements.rbegin(); placed != m_RunMeasurements.rend(); ++placed) {
+        const auto found = std::find(measurements.begin(), measurements.end(), *placed);
         if (found == measurements.end())
             continue;
+        const int index = static_cast<int>(found - measurements.begin());
         measurements.erase(found);
-        delete placed;
+        if (History::HistoryCommand* command = removal ? (*placed)->MakeRemovalCommand(removal.get(), index) : nullptr)
+            removal->AddCommand(command);
+        else
+            delete *placed;
     }
+    if (removal && removal->GetCommandCount() > 0)
+        History::HistoryManager::GetInstance()->PushSet(removal.release());
     m_RunMeasurements.clear();
     m_RunScene->UpdateState();
     m_RunScene->UpdateDrawing();

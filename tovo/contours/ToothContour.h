@@ -94,6 +94,10 @@ public:
     /// mesh; false and the point unchanged when the target is the point, the point has no face,
     /// or the walk meets a mesh border or a face it cannot cross.
     bool MovePointOnSurface(Math::GeometryObjectPoint& point, const Math::VectorD& target) const;
+    /// Starts a point drag with its record in set: the point at index and the count points on
+    /// each side of it as they are (as the drag's first move would record them); the drag's moves
+    /// then record nothing more. Nothing without a set or for an index outside the list.
+    void BeginPointDrag(int index, unsigned count, History::HistorySet* set);
     /// Ends a point drag: the next DragPoint starts a new undo step.
     void EndPointDrag() { m_DragRecorded = false; }
     /// Appends the point. Recorded, it is an undo step (into the set, which is then pushed, or
@@ -113,10 +117,11 @@ public:
     /// without one the clearing cannot be undone. No notification.
     void RemoveAllPoints(History::HistorySet* set);
     /// Splits the longer of the two edges at the point at index (the contour taken as closed;
-    /// the edge to the next point on a tie): a new point on the mesh of that point's object,
-    /// nearest to the edge's midpoint, goes between the edge's ends as its own undo step. Then
-    /// StateModified, UpdateDrawing, UpdateState. False (nothing inserted) for an index outside
-    /// the list, a contour of fewer than two points, or no mesh with faces for the point.
+    /// the edge to the next point on a tie): a copy of the point walked over its mesh toward the
+    /// edge's midpoint (MovePointOnSurface) goes between the edge's ends as its own undo step.
+    /// Then StateModified, UpdateDrawing, UpdateState. False (nothing inserted) for an index
+    /// outside the list, a contour of fewer than two points, no mesh for the point, or a walk
+    /// that cannot reach the midpoint.
     bool InsertMidPoint(int index);
     /// Draws the contour of tooth index t: a small lit sphere at each point and the closed loop
     /// through them, each point placed by its own mesh's world matrix; the scene's current tooth
@@ -563,6 +568,8 @@ private:
     int m_ConeRotation = 1;
     // The current point drag has recorded its undo step.
     bool m_DragRecorded = false;
+    /// The neighbours on each side a drag moves: count, at most all other points.
+    int DragSpan(unsigned count) const;
     std::vector<ToothContourClipState> m_ClipStates;
     std::vector<Math::VectorD> m_PlanePoints;
     std::optional<Math::MeshEdge> m_ContactEdge;

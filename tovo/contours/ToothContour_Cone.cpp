@@ -249,8 +249,9 @@ bool ToothContour::MergeToothAndCone(std::vector<Geometry::WorkFace>& faces,
             const int q = edge.secondVertex;
             const int cp = copyOf(p);
             const int cq = copyOf(q);
-            AddWorkFace(faces, vertices, cq, p, q, true);
-            AddWorkFace(faces, vertices, p, cq, cp, true);
+            // No normals: the corners' second vectors hold the displacements the next layer uses.
+            AddWorkFace(faces, vertices, cq, p, q, false);
+            AddWorkFace(faces, vertices, p, cq, cp, false);
             edge = MeshEdge(cp, cq);
         }
     }

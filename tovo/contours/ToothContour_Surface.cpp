@@ -145,12 +145,25 @@ bool ToothContour::MovePointOnSurface(Math::GeometryObjectPoint& point, const Ve
     return true;
 }
 
+int ToothContour::DragSpan(unsigned count) const
+{
+    return static_cast<int>(std::min<unsigned>(count, static_cast<unsigned>(m_Points.size() - 1)));
+}
+
+void ToothContour::BeginPointDrag(int index, unsigned count, History::HistorySet* set)
+{
+    if (!set || index < 0 || index >= static_cast<int>(m_Points.size()))
+        return;
+    RecordMovedPoints(index, DragSpan(count), set);
+    m_DragRecorded = true;
+}
+
 bool ToothContour::DragPoint(int index, unsigned count, const Math::GeometryObjectPoint& point)
 {
     const int size = static_cast<int>(m_Points.size());
     if (index < 0 || index >= size)
         return false;
-    const int span = static_cast<int>(std::min<unsigned>(count, static_cast<unsigned>(size - 1)));
+    const int span = DragSpan(count);
     if (!m_DragRecorded) {
         m_DragRecorded = true;
         if (auto* set = new (std::nothrow) History::HistorySet()) {

@@ -42,86 +42,42 @@ P3 Place(const Math::Point& p, const Math::Matrix& matrix)
 
 using Triangle = std::array<P3, 3>;
 
-double Clamp01(double t) { return t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t); }
-
-// Distance between segments p1q1 and p2q2 (degenerate segments are points).
-double SegmentDistance(const P3& p1, const P3& q1, const P3& p2, const P3& q2)
+// Whether an edge of `edges` crosses the plane of `face` at a point inside it. Corners count as in
+// front of a plane beyond 2^-52; a crossing lies inside the face when its three edge planes (each
+// through an edge and the face's normal) give it the same answer.
+bool EdgeCrossesFace(const Triangle& face, const Triangle& edges)
 {
-    const P3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
-    const double a = Dot(d1, d1), e = Dot(d2, d2), f = Dot(d2, r);
-    double s = 0.0, t = 0.0;
-    if (a <= 0.0 && e <= 0.0)
-        return Length(r);
-    if (a <= 0.0) {
-        t = Clamp01(f / e);
-    } else {
-        const double c = Dot(d1, r);
-        if (e <= 0.0) {
-            s = Clamp01(-c / a);
-        } else {
-            const double b = Dot(d1, d2);
-            const double denom = a * e - b * b;
-            s = denom > 0.0 ? Clamp01((b * f - c * e) / denom) : 0.0;
-            t = (b * s + f) / e;
-            if (t < 0.0) {
-                t = 0.0;
-                s = Clamp01(-c / a);
-            } else if (t > 1.0) {
-                t = 1.0;
-                s = Clamp01((b - c) / a);
-            }
-        }
-    }
-    return Length((p1 + d1 * s) - (p2 + d2 * t));
-}
-
-// Distance from p to the triangle; a triangle without area is measured by its edges.
-double PointTriangleDistance(const P3& p, const Triangle& t)
-{
-    const P3 n = Cross(t[1] - t[0], t[2] - t[0]);
-    const double area2 = Dot(n, n);
-    if (area2 > 0.0) {
-        // Inside the prism over the triangle the foot on the plane is the nearest point.
-        const bool inside = Dot(Cross(t[1] - t[0], p - t[0]), n) >= 0.0 && Dot(Cross(t[2] - t[1], p - t[1]), n) >= 0.0
-            && Dot(Cross(t[0] - t[2], p - t[2]), n) >= 0.0;
-        if (inside)
-            return std::fabs(Dot(p - t[0], n)) / std::sqrt(area2);
-    }
-    return std::min({SegmentDistance(p, p, t[0], t[1]), SegmentDistance(p, p, t[1], t[2]),
-                     SegmentDistance(p, p, t[2], t[0])});
-}
-
-// Whether segment pq crosses the triangle's plane at a point of the triangle.
-bool SegmentPiercesTriangle(const P3& p, const P3& q, const Triangle& t)
-{
-    const P3 n = Cross(t[1] - t[0], t[2] - t[0]);
-    const double dp = Dot(p - t[0], n), dq = Dot(q - t[0], n);
-    if ((dp > 0.0 && dq > 0.0) || (dp < 0.0 && dq < 0.0) || dp == dq)
+    constexpr double Tolerance = 2.220446049250313e-16;
+    P3 n = Cross(face[1] - face[0], face[2] - face[0]);
+    const double length = Length(n);
+    if (length == 0.0)
         return false;
-    const P3 x = p + (q - p) * (dp / (dp - dq));
-    return Dot(Cross(t[1] - t[0], x - t[0]), n) >= 0.0 && Dot(Cross(t[2] - t[1], x - t[1]), n) >= 0.0
-        && Dot(Cross(t[0] - t[2], x - t[2]), n) >= 0.0;
-}
-
-// Whether two triangles come within tolerance of each other.
-bool TrianglesMeet(const Triangle& a, const Triangle& b, double tolerance)
-{
+    n = n * (1.0 / length);
+    P3 sides[3];
     for (int e = 0; e < 3; ++e) {
-        if (SegmentPiercesTriangle(a[e], a[(e + 1) % 3], b) || SegmentPiercesTriangle(b[e], b[(e + 1) % 3], a))
-            return true;
+        const P3 across = Cross(face[(e + 1) % 3] - face[e], n);
+        const double l = Length(across);
+        sides[e] = l == 0.0 ? across : across * (1.0 / l);
     }
-    for (int v = 0; v < 3; ++v) {
-        if (PointTriangleDistance(a[v], b) <= tolerance || PointTriangleDistance(b[v], a) <= tolerance)
+    const auto inFront = [&](const P3& p) { return Dot(p - face[0], n) > Tolerance; };
+    for (int e = 0; e < 3; ++e) {
+        const P3& p = edges[e];
+        const P3& q = edges[(e + 1) % 3];
+        if (inFront(p) == inFront(q))
+            continue;
+        // The crossing stays on the edge also where an end within the tolerance decided the sides.
+        const double dp = Dot(p - face[0], n), dq = Dot(q - face[0], n);
+        const double t = dp == dq ? 0.0 : std::clamp(dp / (dp - dq), 0.0, 1.0);
+        const P3 x = p + (q - p) * t;
+        const bool first = Dot(x - face[0], sides[0]) > Tolerance;
+        if (first == (Dot(x - face[1], sides[1]) > Tolerance) && first == (Dot(x - face[2], sides[2]) > Tolerance))
             return true;
-    }
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            if (SegmentDistance(a[i], a[(i + 1) % 3], b[j], b[(j + 1) % 3]) <= tolerance)
-                return true;
-        }
     }
     return false;
 }
+
+// Whether one triangle pierces the other.
+bool TrianglesCross(const Triangle& a, const Triangle& b) { return EdgeCrossesFace(a, b) || EdgeCrossesFace(b, a); }
 
 // A mesh with its vertices placed in the scene and its box hierarchy.
 class PlacedMesh
@@ -187,36 +143,36 @@ private:
 };
 
 bool BoxesOverlap(const PlacedMesh& a, const Math::BoundingBox& boxA, const PlacedMesh& b,
-                  const Math::BoundingBox& boxB, double tolerance)
+                  const Math::BoundingBox& boxB)
 {
     P3 lowA, highA, lowB, highB;
     a.PlacedBox(boxA, lowA, highA);
     b.PlacedBox(boxB, lowB, highB);
-    return lowA.x <= highB.x + tolerance && lowB.x <= highA.x + tolerance && lowA.y <= highB.y + tolerance
-        && lowB.y <= highA.y + tolerance && lowA.z <= highB.z + tolerance && lowB.z <= highA.z + tolerance;
+    return lowA.x <= highB.x && lowB.x <= highA.x && lowA.y <= highB.y && lowB.y <= highA.y && lowA.z <= highB.z
+        && lowB.z <= highA.z;
 }
 
-// Whether the surfaces under boxA and boxB meet. A box with children hands its faces down:
+// Whether the surfaces under boxA and boxB cross. A box with children hands its faces down:
 // every face that reaches into a child's cell is listed by that child.
-bool SurfacesMeet(const PlacedMesh& a, const Math::BoundingBox& boxA, const PlacedMesh& b,
-                  const Math::BoundingBox& boxB, double tolerance)
+bool SurfacesCross(const PlacedMesh& a, const Math::BoundingBox& boxA, const PlacedMesh& b,
+                   const Math::BoundingBox& boxB)
 {
-    if (!BoxesOverlap(a, boxA, b, boxB, tolerance))
+    if (!BoxesOverlap(a, boxA, b, boxB))
         return false;
     if (!boxA.children.empty()) {
         return std::any_of(boxA.children.begin(), boxA.children.end(), [&](const Math::BoundingBox& child) {
-            return SurfacesMeet(a, child, b, boxB, tolerance);
+            return SurfacesCross(a, child, b, boxB);
         });
     }
     if (!boxB.children.empty()) {
         return std::any_of(boxB.children.begin(), boxB.children.end(), [&](const Math::BoundingBox& child) {
-            return SurfacesMeet(a, boxA, b, child, tolerance);
+            return SurfacesCross(a, boxA, b, child);
         });
     }
     for (int32_t faceA : boxA.faces) {
         const Triangle ta = a.PlacedFace(faceA);
         for (int32_t faceB : boxB.faces) {
-            if (TrianglesMeet(ta, b.PlacedFace(faceB), tolerance))
+            if (TrianglesCross(ta, b.PlacedFace(faceB)))
                 return true;
         }
     }
@@ -239,11 +195,11 @@ bool GeometryJobCheckImplantsSafetyZones::AreMeshesClear(const Renderable& meshA
     const PlacedMesh b(meshB, boxB, matrixB);
     if (a.IsEmpty() || b.IsEmpty())
         return true;
-    if (SurfacesMeet(a, a.Root(), b, b.Root(), ContactTolerance))
+    if (SurfacesCross(a, a.Root(), b, b.Root()))
         return false;
     // The surfaces keep apart: the meshes are either apart or one holds the other whole, which
     // any one vertex tells.
-    if (!BoxesOverlap(a, a.Root(), b, b.Root(), ContactTolerance))
+    if (!BoxesOverlap(a, a.Root(), b, b.Root()))
         return true;
     return std::fabs(b.WindingNumber(a.Vertex0())) < 0.5 && std::fabs(a.WindingNumber(b.Vertex0())) < 0.5;
 }

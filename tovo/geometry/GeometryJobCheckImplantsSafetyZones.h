@@ -25,15 +25,14 @@ class Renderable;
 /// implant (checkAll false): the zone of the implant at implantIndex against the zone of every
 /// other shown implant; the indices of the implants in conflict land in conflictingImplants.
 ///
-/// Two placed meshes conflict when their surfaces come within ContactTolerance of each other
-/// (crossing or touching) or when one lies inside the other: a zone is a margin that nothing may
-/// enter, so a nerve wholly inside a zone is as much a conflict as one that pierces it.
+/// Two placed meshes conflict when a triangle of one pierces a triangle of the other, or when
+/// one lies inside the other: a zone is a margin that nothing may enter, so a nerve wholly inside
+/// a zone is as much a conflict as one that pierces it. There is no distance threshold: the zone's
+/// size is the margin, and surfaces however close do not conflict unless an edge of one reaches
+/// the other's plane inside one of its triangles.
 class GeometryJobCheckImplantsSafetyZones : public GeometryJob
 {
 public:
-    /// Surfaces closer than this (scene units, millimetres) touch.
-    static constexpr double ContactTolerance = 1e-4;
-
     /// Full check on the scene (may be null), empty outputs.
     explicit GeometryJobCheckImplantsSafetyZones(Geometry* geometry);
 

@@ -5,6 +5,8 @@
 #include "tovo/geometry/Geometry.h"
 
 #include "tovo/contours/ToothContour.h"
+#include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/measurements/Analyse.h"
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/GuideLine.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -168,6 +171,16 @@ bool Geometry::PickMeasurementHandle(float x, float y, float aspect, const Math:
                 m_Parameters.pickMode = 0;
                 m_Drag.actionPoint = -1;
             } else {
+                // The grabbed contour's tooth becomes the current one (its sectioned objects
+                // whole again) and the points the drag moves are recorded as they are: the grab
+                // and the drag that follows are one undo step.
+                if (auto* set = new (std::nothrow) History::HistorySet()) {
+                    SetActiveTooth(tooth, set);
+                    contour->BeginPointDrag(point, static_cast<unsigned>(m_ContourEditSpan), set);
+                    History::HistoryManager::GetInstance()->PushSet(set);
+                    UpdateGeometry();
+                    UpdateState();
+                }
                 m_Parameters.contourEditTooth = tooth;
                 m_MouseActionCode = ToothContourPoint;
             }

@@ -139,9 +139,8 @@ bool ReadLabBracket(ModelFileFields& fields, Brackets::BracketTooth& tooth)
         if (!fields.Word(spare))
             return false;
     }
-    std::wstring name;
     fields.Number(20);
-    if (!fields.Name(name) || !fields.Name(name) || !fields.Word(s.fileValue))
+    if (!fields.Name(s.name1) || !fields.Name(s.name2) || !fields.Word(s.fileValue))
         return false;
     return true;
 }

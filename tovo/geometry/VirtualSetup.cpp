@@ -45,8 +45,10 @@ bool PlacedContactPoints(Geometry& scene, const ArticulatorTransform& transform,
         return false;
     Math::Matrix world = transform.GetObjectMatrix(tooth.object);
     world.Multiply(tooth.object->GetMatrix());
-    first = Math::VectorD(bracket->GetMeasurementPoint(0).point.Transform(world));
-    second = Math::VectorD(bracket->GetMeasurementPoint(1).point.Transform(world));
+    // The contact points in the jaw side's order, whichever way round they were picked.
+    const bool upper = tooth.index < 16;
+    first = Math::VectorD(bracket->GetSortedMeasurementPoint(0, upper).point.Transform(world));
+    second = Math::VectorD(bracket->GetSortedMeasurementPoint(1, upper).point.Transform(world));
     return true;
 }
 

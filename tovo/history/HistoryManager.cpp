@@ -49,6 +49,7 @@ void HistoryManager::AddCommand(HistoryCommand* command)
     }
     set->AddCommand(command);
     undoList.push_back(set);
+    ++recordCount;
     ClearRedo();
 }
 
@@ -61,12 +62,14 @@ void HistoryManager::PushSet(HistorySet* set)
     if (!set)
         return;
     undoList.push_back(set);
+    ++recordCount;
     ClearRedo();
 }
 
 void HistoryManager::AddToCurrentSet(HistoryCommand* command)
 {
     current->AddCommand(command);
+    ++recordCount;
 }
 
 void HistoryManager::CommitCurrentSet()
@@ -84,6 +87,7 @@ bool HistoryManager::JoinCurrentSetToTop(std::uint32_t id)
     if (id == 0 || !TopSetHasCommandId(id))
         return false;
     undoList.back()->TakeNewerCommands(*current);
+    ++recordCount;
     return true;
 }
 
@@ -157,6 +161,11 @@ std::uint32_t HistoryManager::GetLastCommandId() const
     if (undoList.empty() || !redoList.empty())
         return 0;
     return undoList.back()->GetFirstCommandId();
+}
+
+std::uint64_t HistoryManager::GetRecordCount() const
+{
+    return recordCount;
 }
 
 bool HistoryManager::TopSetHasCommandId(std::uint32_t id) const

@@ -55,6 +55,9 @@ public:
     std::uint32_t GetLastCommandId() const;
     /// Whether the top undo step holds a command with this id; false when redo is possible.
     bool TopSetHasCommandId(std::uint32_t id) const;
+    /// How many commands and steps the manager has taken in so far (it never falls): two readings
+    /// that differ tell that something was recorded in between.
+    std::uint64_t GetRecordCount() const;
 
 private:
     HistoryManager();
@@ -68,6 +71,7 @@ private:
     std::vector<HistorySet*> undoList;
     std::vector<HistorySet*> redoList;
     bool inUndoRedo = false;
+    std::uint64_t recordCount = 0;
     HistorySet* current;
 };
 

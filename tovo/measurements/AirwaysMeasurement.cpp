@@ -3,7 +3,6 @@
 #include "tovo/geometry/AirwayAnalysisJob.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObjectTypes.h"
-#include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/measurements/HistoryCommandAirwaysMeasurement.h"
 #include "tovo/layers/Layer.h"
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace Tovo::Measurements {
 
@@ -50,11 +50,8 @@ std::vector<AirwaysMeasurement*>& AirwaysMeasurement::SceneList(Geometry::Geomet
 
 void AirwaysMeasurement::RecordState(History::HistorySet* set, Studies::Study* study)
 {
-    auto* command = new History::Measurements::HistoryCommandAirwaysMeasurement(set, GetOwner(), this, study);
-    if (set)
-        set->AddCommand(command);
-    else
-        History::HistoryManager::GetInstance()->AddCommand(command);
+    using Command = History::Measurements::HistoryCommandAirwaysMeasurement;
+    RecordCommand(new (std::nothrow) Command(set, GetOwner(), this, study), set);
 }
 
 void AirwaysMeasurement::Notify(bool geometry) const
@@ -157,15 +154,16 @@ void AirwaysMeasurement::AddControlPoint(const AirwayPathPoint& point, Studies::
     Notify(true);
 }
 
-bool AirwaysMeasurement::MovePoint(int index, const Math::Point& point, int column, int row, int layer, bool record,
-                                   Studies::Study* study)
+bool AirwaysMeasurement::SetControlPoint(int index, const Math::GeometryObjectPoint& point, int column, int row,
+                                         int layer, bool record, Studies::Study* study)
 {
     if (index < 0 || index >= GetPointCount())
         return false;
-    if (record)
+    if (record && study)
         RecordState(nullptr, study);
     AirwayPathPoint& target = m_State.controlPoints[static_cast<std::size_t>(index)];
-    target.point.point = point;
+    target.point = point;
+    m_State.visible = true;
     target.voxel[0] = column;
     target.voxel[1] = row;
     target.voxel[2] = layer;
@@ -248,6 +246,10 @@ void AirwaysMeasurement::GetWidthEnds(Studies::Study* study, const Math::Point& 
     const int layers = static_cast<int>(volume.GetLayerCount());
     Math::Vector u = direction;
     u.Normalize();
+    // A zero (or not finite) direction gives no step: the walk would never leave the volume.
+    const float length = u.Length();
+    if (!(length > 0.5f && length < 2.0f))
+        return;
     u *= 0.1f;
     for (int side = 0; side < 2; ++side) {
         Math::Vector step = u;

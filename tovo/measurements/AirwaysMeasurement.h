@@ -120,12 +120,12 @@ public:
     /// volume; from the second added point on the analysis runs at once. Without a study only
     /// the point is added.
     void AddControlPoint(const AirwayPathPoint& point, Studies::Study* study);
-    /// Moves control point index to point with its voxel (column, row, layer), recording the
-    /// measurement's state first when record is set (the first step of a drag), and rebuilds the
-    /// path in the study's volume; the analysis is then out of date. False for an index out of
-    /// range.
-    bool MovePoint(int index, const Math::Point& point, int column, int row, int layer, bool record,
-                   Studies::Study* study);
+    /// Puts control point index at point (its object id and face kept with it) with its voxel
+    /// (column, row, layer), recording the measurement's state first when record is set and a
+    /// study is given (the first step of a drag); the measurement is shown, the path rebuilt in
+    /// the study's volume and the analysis out of date. False for an index out of range.
+    bool SetControlPoint(int index, const Math::GeometryObjectPoint& point, int column, int row, int layer,
+                         bool record, Studies::Study* study);
     /// Rebuilds the path samples and their section planes through the control points.
     void CalculatePath(const Layers::LayerContainer* volume);
     /// The voxel of a point of the volume's world space.

@@ -139,8 +139,17 @@ Math::Plane CustomPlane::GetPlane() const
     if (!IsDefined())
         return plane;
     Math::Point p[3];
-    for (int i = 0; i < 3; ++i)
-        GetPlanePoint(i, p[i]);
+    if (m_Kind == Custom) {
+        // The three points placed by their objects; without an owner as they are stored.
+        Math::Matrix matrices[3];
+        bool visible[3];
+        GetMatrices(matrices, visible);
+        for (int i = 0; i < 3; ++i)
+            p[i] = m_State.points[static_cast<std::size_t>(i)].point.Transform(matrices[i]);
+    } else {
+        for (int i = 0; i < 3; ++i)
+            GetPlanePoint(i, p[i]);
+    }
     plane.SetFromPoints(p[0], p[1], p[2]);
     return plane;
 }

@@ -3,33 +3,49 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/history/measurements/HistoryCommandMeasurementCommon.h"
 #include "tovo/math/Plane.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
+#include "tovo/utils/Log.h"
 #include "tovo/utils/StringUtils.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
+#include <new>
 
 namespace Tovo::Measurements {
 
 void Measurement::SetLabelPosition(const Math::Point& position, bool record)
 {
+    using Command = History::Measurements::HistoryCommandMeasurementCommon;
     if (record)
-        History::HistoryManager::GetInstance()->AddCommand(
-            new History::Measurements::HistoryCommandMeasurementCommon(nullptr, m_Owner, this, m_LabelPosition));
+        RecordCommand(new (std::nothrow) Command(nullptr, m_Owner, this, m_LabelPosition), nullptr);
     m_LabelRect.moveCenter(QPointF(position.x, position.y));
     m_LabelPosition = position;
 }
 
 void Measurement::SetLabelRect(const QRectF& rect, bool record)
 {
+    using Command = History::Measurements::HistoryCommandMeasurementCommon;
     if (record)
-        History::HistoryManager::GetInstance()->AddCommand(
-            new History::Measurements::HistoryCommandMeasurementCommon(nullptr, m_Owner, this, m_LabelRect));
+        RecordCommand(new (std::nothrow) Command(nullptr, m_Owner, this, m_LabelRect), nullptr);
     m_LabelRect = rect;
+}
+
+void Measurement::RecordCommand(History::HistoryCommand* command, History::HistorySet* set) const
+{
+    if (!command) {
+        Utils::WriteLog("Measurement '%ls': no memory for the undo record, the change is made without one",
+                        GetName().c_str());
+        return;
+    }
+    if (set)
+        set->AddCommand(command);
+    else
+        History::HistoryManager::GetInstance()->AddCommand(command);
 }
 
 CustomPlane* Measurement::FindProjectionPlane(int selector) const

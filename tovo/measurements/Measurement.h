@@ -118,6 +118,9 @@ protected:
     std::wstring FormatText(const wchar_t* unit) const;
     /// StateModified, then with full UpdateState and UpdateGeometry (geometry) or UpdateDrawing.
     void NotifyOwner(bool full, bool geometry) const;
+    /// Hands command to set, or to the history manager as an undo step of its own. A command
+    /// that could not be made (null) leaves the change unrecorded, with one log line.
+    void RecordCommand(History::HistoryCommand* command, History::HistorySet* set) const;
     /// The colour and thickness step of the two-pass drawing: colour 7 (current) or 6 at alpha;
     /// depth test on or off; line width.
     static void BeginDrawPass(bool current, float alpha, bool depthTest, float lineWidth);

@@ -11,6 +11,7 @@
 #include "tovo/measurements/CustomPlane.h"
 #include "tovo/measurements/Measurement.h"
 
+#include <new>
 #include <vector>
 
 namespace Tovo::Measurements {
@@ -177,11 +178,8 @@ protected:
     /// Puts a state command into set, or into the history as its own step when set is null.
     void RecordState(History::HistorySet* set)
     {
-        Command* command = new Command(set, Command::State, GetOwner(), static_cast<Kind*>(this), m_State);
-        if (set)
-            set->AddCommand(command);
-        else
-            History::HistoryManager::GetInstance()->AddCommand(command);
+        RecordCommand(new (std::nothrow) Command(set, Command::State, GetOwner(), static_cast<Kind*>(this), m_State),
+                      set);
     }
 
     /// The record step of an append: into set, or into a new set pushed as one undo step.
@@ -191,7 +189,11 @@ protected:
             RecordState(set);
             return;
         }
-        History::HistorySet* own = new History::HistorySet;
+        History::HistorySet* own = new (std::nothrow) History::HistorySet;
+        if (!own) {
+            RecordCommand(nullptr, nullptr);
+            return;
+        }
         RecordState(own);
         History::HistoryManager::GetInstance()->PushSet(own);
     }

@@ -10,9 +10,6 @@ namespace Tovo::Measurements {
 
 namespace {
 
-// Coincident points make no distance worth showing.
-constexpr double CoincidentPointsLimit = 1e-6;
-
 double Length(const Math::Point& a, const Math::Point& b)
 {
     return (Math::VectorD(b) - Math::VectorD(a)).Length();
@@ -65,7 +62,8 @@ float PointToPointMeasurement::GetValue() const
 bool PointToPointMeasurement::HasValue() const
 {
     Math::Point a, b;
-    return MeasuredPoints(a, b) && Length(a, b) > CoincidentPointsLimit;
+    // Two coincident points measure a genuine 0.
+    return MeasuredPoints(a, b);
 }
 
 bool PointToPointMeasurement::GetPoint(int index, Math::Point& point) const

@@ -37,7 +37,8 @@ float SegmentMeasurement::GetValue() const
 
 bool SegmentMeasurement::HasValue() const
 {
-    return m_State.points.size() >= 2 && AllSet() && GetValue() > 0.0f;
+    // A polyline of coincident points measures a genuine 0.
+    return m_State.points.size() >= 2 && AllSet();
 }
 
 } // namespace Tovo::Measurements

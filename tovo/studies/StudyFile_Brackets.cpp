@@ -170,14 +170,13 @@ bool ReadBracketRecord(BracketFields& f, std::uint32_t version, Brackets::Bracke
         tooth.SetStoredConeAxisPoint(i, cone);
     }
     std::uint32_t fileInt = 0;
-    std::wstring name;
     if (!f.NonZero(s.axisReverted, "35a") || !f.U32(fileInt, "", "36") || !f.NonZero(s.fileFlag, "37") ||
         !f.U32(s.fileValue, "", "38"))
         return false;
     s.fileInt = static_cast<std::int32_t>(fileInt);
-    if (!f.Chunk().ReadStudyString(name))
+    if (!f.Chunk().ReadStudyString(s.name1))
         return f.Fail("", "39");
-    if (!f.Chunk().ReadStudyString(name))
+    if (!f.Chunk().ReadStudyString(s.name2))
         return f.Fail("", "40");
     if (version >= ExtraValueVersion && !f.F32(s.extraValue, "", "41"))
         return false;
@@ -291,8 +290,8 @@ bool Study::SaveLabBrackets(StudyChunkWriter& out)
         if (!tooth)
             continue;
         const Brackets::BracketSettings& s = tooth->GetSettings();
-        const std::wstring noName;
-        out.WriteChunkHeader(AxisPointsVersion, BracketRecordLength + 2 * StudyChunkWriter::StudyStringSize(noName));
+        out.WriteChunkHeader(AxisPointsVersion, BracketRecordLength + StudyChunkWriter::StudyStringSize(s.name1) +
+                                                    StudyChunkWriter::StudyStringSize(s.name2));
         out.WriteU32(static_cast<std::uint32_t>(index));
         out.WriteU32(static_cast<std::uint32_t>(s.library));
         out.WriteU32(static_cast<std::uint32_t>(tooth->GetBracketNumber()));
@@ -330,8 +329,8 @@ bool Study::SaveLabBrackets(StudyChunkWriter& out)
         out.WriteI32(s.fileInt);
         out.WriteFlag(s.fileFlag);
         out.WriteU32(s.fileValue);
-        out.WriteStudyString(noName);
-        out.WriteStudyString(noName);
+        out.WriteStudyString(s.name1);
+        out.WriteStudyString(s.name2);
         out.WriteF32(s.extraValue);
         out.WriteF32(s.afterModeAngulation);
         out.WriteFlag(tooth->IsAxisComputed());

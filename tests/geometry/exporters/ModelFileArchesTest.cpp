@@ -203,6 +203,8 @@ TEST_F(ModelFileArchesTest, EveryArchAndBracketChunkLandsInTheScene)
         EXPECT_EQ(s.fileInt, -7);
         EXPECT_TRUE(s.fileFlag);
         EXPECT_EQ(s.fileValue, 123456u);
+        EXPECT_EQ(s.name1, L"Lab");
+        EXPECT_EQ(s.name2, L"bracket");
         EXPECT_EQ(s.axisReverted, p % 3 == 0);
         // Reference and axis points: turned, flags as stored, the axis then computed.
         ExpectArchPoint(tooth.GetStoredReferencePoint(2).point, -12.0f, float(p), 0.0f);
@@ -322,7 +324,7 @@ TEST_F(ModelFileArchesTest, LoadedArchesAndBracketsTravelThroughAStudyAlike)
     EXPECT_EQ(tooth7["state"].toInt(), 200);
     EXPECT_EQ(tooth7["value1"].toInt(), -7);
     EXPECT_EQ(tooth7["value2"].toInt(), 123456);
-    EXPECT_EQ(tooth7["names"].toArray().at(0).toString(), "");
+    EXPECT_EQ(tooth7["names"].toArray(), (QJsonArray{"Lab", "bracket"})) << "the lab data's names travel along";
     EXPECT_EQ(tooth7["measurement"].toArray().at(0).toArray().at(3).toInt(), ObjectId(0, 11));
     EXPECT_EQ(tooth7["measurement_set"].toArray().at(2).toInt(), 0);
     EXPECT_DOUBLE_EQ(tooth7["cone"].toArray().at(0).toArray().at(2).toDouble(), 12.0);

@@ -838,7 +838,7 @@ void BracketsTabWidget::BracketMoveUpDown(float value)
     if (!tooth)
         return;
     const float distance = tooth->GetBracketDistance();
-    scene->SetActiveTargetToothPlacementDistance(tooth->GetToothIndex() < 16 ? distance + value : distance - value, true);
+    scene->SetActiveTargetToothPlacementDistance(!tooth->IsLowerJaw() ? distance + value : distance - value, true);
     SetStudy(m_Study);
 }
 
@@ -855,7 +855,7 @@ void BracketsTabWidget::BracketMoveLeftRight(float value)
         return;
     const float step = value / width;
     const float ratio = tooth->GetSettings().mesioDistalRatio;
-    scene->SetActiveTargetToothBracketValue2(tooth->GetToothIndex() < 16 ? ratio + step : ratio - step, true);
+    scene->SetActiveTargetToothBracketValue2(!tooth->IsLowerJaw() ? ratio + step : ratio - step, true);
     SetStudy(m_Study);
 }
 

@@ -28,7 +28,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -38,7 +37,6 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <new>
 
 namespace Tovo::Components {
@@ -537,7 +535,7 @@ void CephalometryTabWidget::ShowHelpPicture(bool show)
         m_HelpPicture->setObjectName("cephalometryHelpPicture");
         m_HelpPicture->resize(200, 300);
         m_HelpPicture->setWindowFlags(m_HelpPicture->windowFlags() | Qt::WindowStaysOnTopHint);
-        m_HelpPicture->move(HelpPicturePlace(m_HelpPicture->size()));
+        m_HelpPicture->move(100, 100);
     }
     if (Settings::Instance().ShowHelpCephalometryPicture && show && m_TabVisible) {
         const Cephalometry::Cephalometry* analysis = Analysis();
@@ -555,20 +553,6 @@ void CephalometryTabWidget::ShowHelpPicture(bool show)
     }
     m_HelpPicture->hide();
     m_HelpPicture->close();
-}
-
-QPoint CephalometryTabWidget::HelpPicturePlace(QSize size) const
-{
-    // Over the views of the window, in their top corner away from the tab: the window stays on
-    // top, and beside the tab it would cover the landmark list and the step buttons.
-    constexpr int Margin = 20;
-    const QRect tab(mapToGlobal(QPoint(0, 0)), this->size());
-    QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
-    if (const auto* main = qobject_cast<const QMainWindow*>(parentWidget()); main && main->centralWidget())
-        area = QRect(main->centralWidget()->mapToGlobal(QPoint(0, 0)), main->centralWidget()->size());
-    const int x = tab.center().x() < area.center().x() ? std::max(area.right() - size.width() - Margin, tab.right() + Margin)
-                                                       : std::min(area.left() + Margin, tab.left() - size.width() - Margin);
-    return QPoint(x, area.top() + Margin);
 }
 
 void CephalometryTabWidget::TryFocusMainWindow()

@@ -23,6 +23,7 @@ class QToolBox;
 
 namespace Tovo::Cephalometry {
 class Cephalometry;
+enum class DefinitionStatus;
 }
 namespace Tovo::Geometry {
 class Geometry;
@@ -182,9 +183,13 @@ private:
     /// Lets the user choose the scene's cephalometry picture, recorded into set.
     void ChoosePicture(Geometry::Geometry& scene, History::HistorySet* set);
     /// A new analysis of the scene from the chosen definition, started at its first landmark and
-    /// attached to the cephalometry picture (recorded into set); false when the file cannot be
-    /// used.
-    bool CreateAnalysis(Geometry::Geometry& scene, Images::InternalImage& picture, History::HistorySet* set);
+    /// attached to the cephalometry picture (recorded into set), when the file reads as valid;
+    /// what reading the file gave.
+    Cephalometry::DefinitionStatus CreateAnalysis(Geometry::Geometry& scene, Images::InternalImage& picture,
+                                                  History::HistorySet* set);
+    /// Tells why a definition gives nothing: a file that cannot be opened (in a box of its own,
+    /// without parent) or one that reads as invalid (over parent).
+    static void ReportUnusableDefinition(Cephalometry::DefinitionStatus status, QWidget* parent);
     /// The step slots: one recorded step of the analysis, then the pick mode of landmarks.
     void Step(bool forward);
     /// Sets the scene's picture adjustments from the sliders.
@@ -197,9 +202,6 @@ private:
     /// Asks whether to keep a results picture among the scene's pictures, and under which name
     /// (its own undo step).
     void OfferResultsPicture(const QImage& results);
-    /// Where the help picture window of the size goes on the screen: over the window's views,
-    /// clear of the tab.
-    QPoint HelpPicturePlace(QSize size) const;
     /// Deletes the help picture window and shows it again for the landmark to place.
     void RestartHelpPicture();
     /// Runs the definition editor, loaded from the file at path unless it is empty, and writes

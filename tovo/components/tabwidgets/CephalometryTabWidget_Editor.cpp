@@ -1,11 +1,11 @@
 // The Cephalometry tab's definition editor: new definitions and changes to the chosen one.
 #include "tovo/components/tabwidgets/CephalometryTabWidget.h"
 
+#include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/CephalometryWizard.h"
 #include "tovo/studies/Study.h"
 
 #include <QComboBox>
-#include <QMessageBox>
 
 namespace Tovo::Components {
 
@@ -24,10 +24,9 @@ void CephalometryTabWidget::EditCephalometryClickedSlot()
 void CephalometryTabWidget::RunDefinitionEditor(const QString& title, const std::wstring& path)
 {
     CephalometryWizard wizard(title, this);
-    // A definition that cannot be read is not offered for editing: Finish would overwrite it.
+    // A definition that cannot be opened is not offered for editing: Finish would overwrite it.
     if (!path.empty() && !wizard.LoadDefinition(path)) {
-        QMessageBox::critical(this, tr("Cephalometry"), tr("Can not load cephalometry due to invalid XML file"),
-                              QMessageBox::Ok);
+        ReportUnusableDefinition(Cephalometry::DefinitionStatus::Unopened, this);
         return;
     }
     if (wizard.exec() == QDialog::Accepted)

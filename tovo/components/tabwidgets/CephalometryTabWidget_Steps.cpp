@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolBox>
 
@@ -155,10 +156,10 @@ void CephalometryTabWidget::StartCephalometryClickedSlot()
         return;
     }
     m_ChosenDefinition = m_DefinitionPaths[static_cast<std::size_t>(index)];
-    if (!CreateAnalysis(*scene, *picture, set.get())) {
+    const Cephalometry::DefinitionStatus status = CreateAnalysis(*scene, *picture, set.get());
+    if (status != Cephalometry::DefinitionStatus::Valid) {
         PushIfRecorded(set);
-        QMessageBox::critical(this, tr("Cephalometry"), tr("Can not load cephalometry due to invalid XML file"),
-                              QMessageBox::Ok);
+        ReportUnusableDefinition(status, this);
         return;
     }
     scene->SetCephalometryTabActive(m_TabVisible, true, set.get());
@@ -172,20 +173,31 @@ void CephalometryTabWidget::StartCephalometryClickedSlot()
     NotifyControls();
 }
 
-bool CephalometryTabWidget::CreateAnalysis(Geometry::Geometry& scene, Images::InternalImage& picture,
-                                           History::HistorySet* set)
+void CephalometryTabWidget::ReportUnusableDefinition(Cephalometry::DefinitionStatus status, QWidget* parent)
+{
+    if (status == Cephalometry::DefinitionStatus::Unopened)
+        QMessageBox::critical(nullptr, tr("Cephalometry"), tr("Can not open cephalometry file"), QMessageBox::Ok);
+    else
+        QMessageBox::critical(parent, tr("Cephalometry"), tr("Can not load cephalometry due to invalid XML file"),
+                              QMessageBox::Ok);
+}
+
+Cephalometry::DefinitionStatus CephalometryTabWidget::CreateAnalysis(Geometry::Geometry& scene,
+                                                                     Images::InternalImage& picture,
+                                                                     History::HistorySet* set)
 {
     auto analysis = std::make_unique<Cephalometry::Cephalometry>(&scene);
     // A file that cannot be opened gives no analysis either: there would be nothing to place.
-    if (analysis->Load(m_ChosenDefinition) != Cephalometry::DefinitionStatus::Valid)
-        return false;
+    const Cephalometry::DefinitionStatus status = analysis->Load(m_ChosenDefinition);
+    if (status != Cephalometry::DefinitionStatus::Valid)
+        return status;
     // The analysis the picture held so far goes into the step, which gives it back on undo.
     set->AddCommand(new HistoryCommandCephalometry(set, HistoryCommandCephalometry::AttachedChanged, &picture, 0));
     Cephalometry::Cephalometry* started = analysis.release();
     picture.SetCephalometry(started);
     started->SetCurrentPoint(-1, set, true);
     started->NextPoint(set, true);
-    return true;
+    return status;
 }
 
 void CephalometryTabWidget::ChoosePicture(Geometry::Geometry& scene, History::HistorySet* set)
@@ -211,6 +223,11 @@ void CephalometryTabWidget::CalibratePictureActionTriggered()
 {
     if (!Scene())
         return;
+    // Whatever the viewer window showed before (a comparison table among others) goes, also
+    // when there is no picture to calibrate.
+    delete m_CalibrationWindow;
+    m_CalibrationWindow = nullptr;
+    m_CalibrationViewer = nullptr;
     Images::InternalImage* picture = CephalometryPicture();
     const QImage* image = picture ? picture->GetImage() : nullptr;
     if (!image)

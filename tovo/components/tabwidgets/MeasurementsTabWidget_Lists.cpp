@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QMenu>
 
@@ -250,6 +251,8 @@ void MeasurementsTabWidget::SetAllVisible(bool visible, int which)
     if (which & 8)
         SetListVisible(m_MeasurementsList, scene->GetMeasurements(), visible, set);
     History::HistoryManager::GetInstance()->PushSet(set);
+    // The events the changes posted run while the scene's notifications are still off.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     scene->SetNotificationsOff(wasOff);
     for (int i = 0; i < 4; ++i)
         if (which & (1 << i))
