@@ -6,16 +6,19 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
+#include "tovo/cephalometry/CephalometryResults.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +26,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -216,6 +221,7 @@ TEST_F(StudyCephalometryChunksTest, AnalysisIsSavedReadByTheIndependentReaderAnd
     InternalImage* lateral = AddLateralPicture(scene, file);
     Cephalometry::Cephalometry* analysis = MadeAnalysis(scene);
     lateral->SetCephalometry(analysis);
+    scene.GetParameters().currentImageIndex = 0;
     ASSERT_TRUE(Save(study, "first.t3s"));
 
     // What the file holds, read without the program.
@@ -281,6 +287,8 @@ TEST_F(StudyCephalometryChunksTest, AnalysisIsSavedReadByTheIndependentReaderAnd
     EXPECT_EQ(pictures[0]->GetCephalometry(), nullptr);
     ASSERT_NE(pictures[1]->GetCephalometry(), nullptr);
     EXPECT_EQ(pictures[1]->GetCephalometry()->GetOwner(), loaded.GetGeometry(0));
+    // The analysed picture is the scene's current picture.
+    EXPECT_EQ(loaded.GetGeometry(0)->GetParameters().currentImageIndex, 1);
     ExpectSameAnalysis(*analysis, *pictures[1]->GetCephalometry());
     ASSERT_TRUE(Save(loaded, "second.t3s"));
     EXPECT_EQ(Analyses(loaded.GetSavePath()), analyses);

@@ -111,6 +111,8 @@ bool Study::LoadChunkCEPHALOMETRY(StudyChunkReader& chunk, std::uint32_t id)
     analysis->SetName(name);
     analysis->SetCurrentPointIndex(currentPoint);
     analysis->SetUseR(useR != 0);
+    // The analysed picture becomes the scene's current picture (no undo record).
+    m_CurrentScene->GetParameters().currentImageIndex = static_cast<int>(pictureIndex);
     delete picture->GetCephalometry();
     picture->SetCephalometry(analysis.release());
     m_CephalometryPicture = picture;
