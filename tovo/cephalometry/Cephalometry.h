@@ -115,6 +115,10 @@ public:
     /// name). Invalid elements are still read; each logs one line. References out of range and
     /// points that depend on themselves are logged too, and their values are undefined.
     DefinitionStatus Load(const std::wstring& path);
+    /// Gives the functions the fourth arguments of the definition file in folder that has this
+    /// analysis's name and the same functions (by position: ID, task, first three arguments,
+    /// angle). Without exactly one such file every fourth argument is left unknown.
+    void RestoreFourthArguments(const std::wstring& folder);
 
     // ---- Positions and values (Cephalometry_Measurements.cpp) ----
     // A position or value that cannot be computed is NaN: IsDefined tells.

@@ -179,6 +179,8 @@ bool Study::LoadChunkCEPHALOMETRY_FUNCTION(StudyChunkReader& chunk, std::uint32_
         !chunk.ReadI32(function->arg2) || !chunk.ReadI32(function->arg3) || !ReadByte(chunk, angle))
         return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_FUNCTION read error");
     function->angle = angle != 0;
+    // The chunk keeps no fourth argument; the load takes it from the definition file at its end.
+    function->arg4Known = false;
     analysis->AppendFunction(function.release());
     return true;
 }
