@@ -633,7 +633,7 @@ bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, s
 
     OrderObjects();
     for (GeometryObject* object : m_Objects)
-        object->GetParameters()->savedVisible = object->GetParameters()->visible;
+        object->SaveVisible();
     report(5);
     return true;
 }
