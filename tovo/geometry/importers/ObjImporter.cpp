@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 
 namespace Tovo::Geometry::Importers {
@@ -44,6 +45,21 @@ std::string_view After(std::string_view text, std::size_t count)
 } // namespace
 
 std::vector<GeometryObject*> ObjImporter::Import()
+{
+    // The lists grow with the file; a file larger than the memory left ends the import, not the
+    // program.
+    try {
+        return ReadObjects();
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("ObjImporter::Import memory error");
+        DeleteObjects(m_Objects);
+        ReleaseVertices();
+        ReleaseFaces();
+        return {};
+    }
+}
+
+std::vector<GeometryObject*> ObjImporter::ReadObjects()
 {
     QFile file(QString::fromStdWString(m_Path));
     if (!file.open(QIODevice::ReadOnly)) {

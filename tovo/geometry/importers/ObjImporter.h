@@ -30,10 +30,13 @@ public:
 
     using GeometryObjectImporter::GeometryObjectImporter;
 
-    /// The objects in file order; empty when the file cannot be opened or holds no mesh.
+    /// The objects in file order; empty when the file cannot be opened or holds no mesh, or
+    /// when memory runs out while it is read.
     std::vector<GeometryObject*> Import() override;
 
 private:
+    // Import's reading; lets std::bad_alloc of the lists out.
+    std::vector<GeometryObject*> ReadObjects();
     // The line's parts between spaces, the prefix word included; valid until the next call.
     const std::vector<std::string_view>& SplitAtSpaces(std::string_view line);
     // Line handlers; tokens are the line's parts, the prefix word included.
