@@ -287,10 +287,14 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
         {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
         // The last line may lack its line end; lines may end in "\r\n" and start with blanks.
         {"last face without a line end", "v 0 0 0\r\n\tv 1 0 0\nv 0 1 0 \r\n  f 1 2 3", {L""}, {3}, {{0, 1, 2}}},
-        // A face names vertices read before it: one naming a later vertex damages its object.
-        {"face before its vertices drops the object", "o early\nf 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
-                                                      "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
-         {L"late"}, {3}, {{0, 1, 2}}},
+        // A face names vertices of its own object, also those that come after it; a later one
+        // past the object's last damages the object.
+        {"face before its vertices", "o early\nf 1 2 3\nf 3 2 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
+                                     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"early", L"late"}, {3, 3}, {{0, 1, 2}, {2, 1, 0}}},
+        {"face before its vertices naming one past them", "o bad\nf 1 2 4\nv 0 0 0\nv 1 0 0\nv 0 1 0\no good\n"
+                                                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"good"}, {3}, {{0, 1, 2}}},
     };
     QTemporaryDir folder;
     for (const ObjCase& c : cases) {
@@ -375,7 +379,6 @@ TEST(ObjImporter, VertexLinesWithoutFacesGiveNothing)
         {"vertex lines only", QByteArray("v 1 2 3\n").repeated(50000)},
         {"bare vertex lines", QByteArray("v\n").repeated(50000)},
         {"faces of two corners", "o pair\n" + QByteArray("v 0 0 0\nv 1 0 0\nf 1 2\n").repeated(1000)},
-        {"faces before the vertices", "f 1 2 3\n" + QByteArray("v 0 0 0\n").repeated(1000)},
     };
     QTemporaryDir folder;
     for (const auto& [name, text] : cases) {

@@ -71,8 +71,12 @@ private:
     // faces; empty while no face is textured.
     std::vector<FaceTextureCoordinates> m_FaceTextures;
     bool m_AnyFaceTextured = false;
-    // A face of the current object named a vertex not read before it: the object is dropped.
+    // A face of the current object named a vertex before the object's first: the object is
+    // dropped when it ends.
     bool m_FacesDamaged = false;
+    // The largest vertex index the current object's faces name; the object is dropped when it
+    // ends with no more vertices than that.
+    int32_t m_LargestCorner = -1;
     std::vector<Material> m_Materials;
     Material m_CurrentMaterial;
     std::vector<GeometryObject*> m_Objects;
