@@ -88,6 +88,7 @@ protected:
 TEST_F(BracketDraw, ContourHandlesRingAndMarkersShowInTheirColoursUnderTheBracketsTab)
 {
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 0;
     scene->PaintBracketTeeth();
     EXPECT_TRUE(surface.Grab().save(QDir::current().filePath(QStringLiteral("BracketDraw.png"))));
 
@@ -119,7 +120,14 @@ TEST_F(BracketDraw, ContourHandlesRingAndMarkersShowInTheirColoursUnderTheBracke
 
 TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
 {
+    // Under the brackets tab only the selected tooth shows its details.
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 5;
+    scene->PaintBracketTeeth();
+    const Point onContour = CrownContourStart() + CrownContourDirection() * 3.3f;
+    ExpectColor("another tooth selected: no contour", PixelOf(onContour), {0, 0, 0}, 8);
+    surface.Clear();
+    scene->GetParameters().selectedBracketTooth = 0;
     tooth->GetSettings().showXAxis = false;
     tooth->GetSettings().showZAxis = false;
     scene->PaintBracketTeeth();
@@ -230,6 +238,7 @@ TEST_F(BracketDraw, DimensionEndsFollowTheMeasurementKind)
 TEST_F(BracketDraw, TheChosenMeasurementDrawsAHalfTransparentCyanSquareAtEachEnd)
 {
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 0;
     // The two ends of A2 (bracket point, E) and of E (slot centre, E's height), each square
     // probed 3.5 mm from its centre across the dimension, inside the square whatever its turn.
     struct Case {
