@@ -148,13 +148,21 @@ TEST_F(TwoSceneStudy, ContourTabRemembersTheStepAndShowsTheFinalSetup)
     }
 }
 
-TEST_F(TwoSceneStudy, ActivatingASceneRaisesItsUpdateFlag)
+TEST_F(TwoSceneStudy, ActivatingASceneMarksItsPictureTexturesStale)
 {
+    const auto stale = [this](int index) {
+        bool first = false, second = false;
+        study.GetGeometry(index)->GetImagesChanged(first, second);
+        return first;
+    };
+    for (int i : {0, 1})
+        study.GetGeometry(i)->ResetImagesChanged();
     study.SetActiveGeometry(1);
-    EXPECT_TRUE(study.GetGeometry(1)->TakeUpdateFlag());
-    EXPECT_FALSE(study.GetGeometry(0)->TakeUpdateFlag());
+    EXPECT_TRUE(stale(1));
+    EXPECT_FALSE(stale(0));
+    study.GetGeometry(1)->ResetImagesChanged();
     study.SetActiveGeometry(7);
-    EXPECT_FALSE(study.GetGeometry(1)->TakeUpdateFlag());
+    EXPECT_FALSE(stale(1));
 }
 
 // Adds a picture with this id and name to a scene; the scene owns it.

@@ -1658,14 +1658,12 @@ public:
     void SetNotesTabActive(bool active);
     /// Whether the notes tab is shown.
     bool IsNotesTabActive() const { return m_NotesTabActive; }
-    /// Stores the articulator flag and raises the update flag; sends UpdateDrawing and UpdateState.
+    /// Stores the articulator-shown flag and marks the picture textures stale; sends
+    /// UpdateDrawing and UpdateState.
     void SetArticulatorTabActive(bool active);
-    /// Whether the articulator tab is shown.
+    /// Whether the articulator is shown (its tab, an articulator value set since the last pick
+    /// mode); the articulator and X-ray painting depend on it.
     bool IsArticulatorTabActive() const { return m_ArticulatorActive; }
-    /// Raises the update flag that the next drawing pass consumes.
-    void SetUpdateFlag() { m_UpdateFlag = true; }
-    /// Whether the update flag is raised; lowers it.
-    bool TakeUpdateFlag();
 
     /// Takes over every object of other (its list is left empty) in place of this scene's jaw
     /// objects (ids below 0x20000, the objects a model file holds), which are released; objects
@@ -2015,8 +2013,6 @@ public:
     /// Makes the maxilla's or mandible's arch current with that jaw alone shown and the camera
     /// turned to it, one undo step; UpdateGeometry, UpdateState. Nothing when already current.
     void SetCurrentArchJaw(bool maxilla);
-    /// Whether the articulator has been shown by a condyle setter.
-    bool IsArticulatorShown() const { return m_ArticulatorShown; }
     /// The contour-curves tab flag (no history); UpdateGeometry, UpdateState unless equal.
     void SetCurvesTabShown(bool shown);
     /// Whether the contour-curves tab is shown.
@@ -2944,7 +2940,6 @@ private:
     bool m_MeasurementProgramsTabActive = false;
     bool m_NotesTabActive = false;
     bool m_ArticulatorActive = false;
-    bool m_UpdateFlag = false;
     // ---- End of display switches of the study ----
 
     // ---- Parameter setters ----
@@ -3007,7 +3002,6 @@ private:
     bool m_ObjectsTabShown = false;
     int m_ActiveGroupHandle = 0;
     std::set<int> m_CollidingObjects;
-    bool m_ArticulatorShown = false;
     bool m_CurvesTabShown = false;
     int m_JumpStartTooth = 0;
     // ---- End of parameter setters ----
