@@ -144,6 +144,7 @@ TEST_F(TwoSceneStudy, ContourTabRemembersTheStepAndShowsTheFinalSetup)
             EXPECT_EQ(scene->GetSetupStep(), c.shown);
             EXPECT_EQ(scene->IsContourTabActive(), c.active);
             EXPECT_EQ(scene->GetContourViewFlag(), c.active);
+            EXPECT_EQ(scene->IsSegmentationTabShown(), c.active);
         }
     }
 }
