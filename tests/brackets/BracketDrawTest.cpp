@@ -146,6 +146,17 @@ TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
     ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
     // The picked contact point, a lit green sphere.
     ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+    // Each tab's switch alone draws the teeth as the set-up's does.
+    for (int tab = 0; tab < 2; ++tab) {
+        surface.Clear();
+        scene->GetParameters().showBrackets = false;
+        scene->SetBracketsShownInArchesTab(tab == 0);
+        scene->SetBracketsShownInMeasurementsTab(tab == 1);
+        scene->PaintBracketTeeth();
+        ExpectColor("no contour", PixelOf(CrownContourStart() + CrownContourDirection() * 3.3f), {0, 0, 0}, 8);
+        ExpectHue(tab == 0 ? "arches tab: picked point" : "measurements tab: picked point",
+                  PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+    }
 }
 
 // Seen straight along z at 0.05 normalised units per mm: a back tooth whose reference points are

@@ -78,7 +78,9 @@ TEST_F(TwoSceneStudy, ArchesTabShowsBracketsOnlyWithTheSettingAndTheTab)
         study.SetArchesTabActive(c.active);
         for (Geometry::Geometry* scene : Scenes()) {
             EXPECT_EQ(scene->IsArchesTabShown(), c.active);
-            EXPECT_EQ(scene->GetParameters().showBrackets, c.brackets);
+            EXPECT_EQ(scene->AreBracketsShownInArchesTab(), c.brackets);
+            // The set-up's switch is its own.
+            EXPECT_FALSE(scene->GetParameters().showBrackets);
         }
     }
     setting = saved;

@@ -1549,6 +1549,14 @@ public:
     void SetArchesTabActive(bool active);
     /// Sets the parameter block's show-brackets flag (no history).
     void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
+    /// The arches tab's show-brackets switch, the mirror of the setting "ShowBracketsInArchTab"
+    /// while that tab shows (no history, no notification); the bracket teeth are drawn while it is on.
+    void SetBracketsShownInArchesTab(bool shown) { m_BracketsShownInArchesTab = shown; }
+    bool AreBracketsShownInArchesTab() const { return m_BracketsShownInArchesTab; }
+    /// The measurements tab's show-brackets switch (no history, no notification); the bracket
+    /// teeth are drawn while it is on.
+    void SetBracketsShownInMeasurementsTab(bool shown) { m_BracketsShownInMeasurementsTab = shown; }
+    bool AreBracketsShownInMeasurementsTab() const { return m_BracketsShownInMeasurementsTab; }
     /// The set-up page's show-brackets switch: acts only on a finished segmentation outside the
     /// segmentation views. With record (into set, else as its own undo step) the full visibility
     /// of every mesh comes back first; the current item is cleared. No notification.
@@ -3016,6 +3024,8 @@ private:
     bool m_CurvesShownInGlobalScope = false;
     bool m_AirwaysTabActive = false;
     bool m_BracketsTabShown = false;
+    bool m_BracketsShownInArchesTab = false;
+    bool m_BracketsShownInMeasurementsTab = false;
     bool m_SegmentationTabShown = false;
     // ---- End of scene switches and tab flags ----
 

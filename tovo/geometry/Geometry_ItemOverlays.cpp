@@ -318,7 +318,8 @@ void Geometry::PaintArches()
 
 void Geometry::PaintBracketTeeth()
 {
-    if (!m_BracketsTabShown && !m_Parameters.showBrackets)
+    if (!m_BracketsTabShown && !m_Parameters.showBrackets && !m_BracketsShownInArchesTab &&
+        !m_BracketsShownInMeasurementsTab)
         return;
     for (const auto& [toothIndex, tooth] : m_BracketTeeth) {
         GeometryObject* object = tooth ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;

@@ -40,7 +40,7 @@ void Study::SetArchesTabActive(bool active)
     const bool brackets = ApplicationSettings::Settings::Instance().ShowBracketsInArchTab;
     ForEachScene(m_Scenes, [active, brackets](Geometry::Geometry& scene) {
         scene.SetArchesTabActive(active);
-        scene.SetShowBrackets(brackets && active);
+        scene.SetBracketsShownInArchesTab(brackets && active);
     });
 }
 
