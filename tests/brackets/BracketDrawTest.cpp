@@ -88,6 +88,7 @@ protected:
 TEST_F(BracketDraw, ContourHandlesRingAndMarkersShowInTheirColoursUnderTheBracketsTab)
 {
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 0;
     scene->PaintBracketTeeth();
     EXPECT_TRUE(surface.Grab().save(QDir::current().filePath(QStringLiteral("BracketDraw.png"))));
 
@@ -119,7 +120,14 @@ TEST_F(BracketDraw, ContourHandlesRingAndMarkersShowInTheirColoursUnderTheBracke
 
 TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
 {
+    // Under the brackets tab only the selected tooth shows its details.
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 5;
+    scene->PaintBracketTeeth();
+    const Point onContour = CrownContourStart() + CrownContourDirection() * 3.3f;
+    ExpectColor("another tooth selected: no contour", PixelOf(onContour), {0, 0, 0}, 8);
+    surface.Clear();
+    scene->GetParameters().selectedBracketTooth = 0;
     tooth->GetSettings().showXAxis = false;
     tooth->GetSettings().showZAxis = false;
     scene->PaintBracketTeeth();
@@ -138,6 +146,17 @@ TEST_F(BracketDraw, HiddenHandlesAndRingsAndThePassWithoutTheTabDrawNoDetails)
     ExpectColor("no Y handle", PixelOf(f0 + (tooth->GetSettings().GetBracketFramePoint(2) - f0) * 0.7f), {0, 0, 0}, 8);
     // The picked contact point, a lit green sphere.
     ExpectHue("picked point", PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+    // Each tab's switch alone draws the teeth as the set-up's does.
+    for (int tab = 0; tab < 2; ++tab) {
+        surface.Clear();
+        scene->GetParameters().showBrackets = false;
+        scene->SetBracketsShownInArchesTab(tab == 0);
+        scene->SetBracketsShownInMeasurementsTab(tab == 1);
+        scene->PaintBracketTeeth();
+        ExpectColor("no contour", PixelOf(CrownContourStart() + CrownContourDirection() * 3.3f), {0, 0, 0}, 8);
+        ExpectHue(tab == 0 ? "arches tab: picked point" : "measurements tab: picked point",
+                  PixelOf(tooth->GetMeasurementPoint(0).point), {0, 255, 0});
+    }
 }
 
 // Seen straight along z at 0.05 normalised units per mm: a back tooth whose reference points are
@@ -230,6 +249,7 @@ TEST_F(BracketDraw, DimensionEndsFollowTheMeasurementKind)
 TEST_F(BracketDraw, TheChosenMeasurementDrawsAHalfTransparentCyanSquareAtEachEnd)
 {
     scene->UseBracketsTab(true);
+    scene->GetParameters().selectedBracketTooth = 0;
     // The two ends of A2 (bracket point, E) and of E (slot centre, E's height), each square
     // probed 3.5 mm from its centre across the dimension, inside the square whatever its turn.
     struct Case {

@@ -79,6 +79,23 @@ protected:
     std::unique_ptr<ArchesTabWidget> tab;
 };
 
+// The tab's show-brackets box is its own switch: the measurements tab's and the set-up's stay as
+// they are. Clicked twice, the box and its setting end as they began.
+TEST_F(ArchesTab, ShowBracketsIsTheTabsOwnSwitch)
+{
+    auto* box = tab->findChild<QCheckBox*>(QStringLiteral("showBrackets"));
+    ASSERT_NE(box, nullptr);
+    scene->SetBracketsShownInMeasurementsTab(true);
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        box->click();
+        EXPECT_EQ(scene->AreBracketsShownInArchesTab(), box->isChecked());
+        EXPECT_TRUE(scene->AreBracketsShownInMeasurementsTab());
+        EXPECT_FALSE(scene->AreBracketsShown());
+    }
+    EXPECT_EQ(UndoSteps(), 0);
+}
+
 TEST_F(ArchesTab, FormsPlacementAndBoltonReachTheArchOneUndoStepEachAndComeBackOnRefresh)
 {
     Tovo::Arches::Arch& arch = *scene->GetMandibleArch();

@@ -766,10 +766,14 @@ TEST_F(MeasurementsTabUnshownActions, SectionInverseAndResetEachAreOneUndoStep)
 
 TEST_F(MeasurementsTabUnshownActions, ShowBracketsFollowsItsCheckWithoutAnUndoStep)
 {
-    ASSERT_FALSE(scene->AreBracketsShown());
+    // The switch is the tab's own: the arches tab's and the set-up's stay as they are.
+    scene->SetBracketsShownInArchesTab(true);
+    ASSERT_FALSE(scene->AreBracketsShownInMeasurementsTab());
     Trigger("measurementsShowBrackets");
-    EXPECT_TRUE(scene->AreBracketsShown());
+    EXPECT_TRUE(scene->AreBracketsShownInMeasurementsTab());
     Trigger("measurementsShowBrackets");
+    EXPECT_FALSE(scene->AreBracketsShownInMeasurementsTab());
+    EXPECT_TRUE(scene->AreBracketsShownInArchesTab());
     EXPECT_FALSE(scene->AreBracketsShown());
     EXPECT_EQ(UndoSteps(), 0);
 }

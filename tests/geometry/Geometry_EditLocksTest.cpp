@@ -64,12 +64,15 @@ TEST_F(SceneFlagsTest, SaveObjectsVisibilitySnapshotsEachObject)
     auto* shown = scene.AddGeometryObject(0x20001, L"shown");
     auto* hidden = scene.AddGeometryObject(0x20002, L"hidden");
     ASSERT_TRUE(shown && hidden);
+    // Each takes its copy of the flag as it is now: first the opposite, then the snapshot.
+    shown->GetParameters()->visible = false;
+    shown->SaveVisible();
+    shown->GetParameters()->visible = true;
+    hidden->SaveVisible();
     hidden->GetParameters()->visible = false;
-    shown->GetParameters()->savedVisible = false;
-    hidden->GetParameters()->savedVisible = true;
     scene.SaveObjectsVisibility();
-    EXPECT_TRUE(shown->GetParameters()->savedVisible);
-    EXPECT_FALSE(hidden->GetParameters()->savedVisible);
+    EXPECT_TRUE(shown->GetSavedVisible());
+    EXPECT_FALSE(hidden->GetSavedVisible());
 }
 
 TEST_F(SceneFlagsTest, LoopsOnASceneWithoutObjectsDoNothing)

@@ -184,12 +184,26 @@ TEST_F(GeometrySetter, ArticulatorStepSwitchesTheDistanceMapOffAndUndoBringsItBa
     scene->SetCondylesProtrusion(2.0f, true);
     EXPECT_FALSE(scene->GetParameters().distanceMapShown);
     EXPECT_EQ(scene->GetParameters().distanceMapKind, Geometry::Geometry::NoDistanceMap);
-    EXPECT_TRUE(scene->IsArticulatorShown());
+    EXPECT_TRUE(scene->IsArticulatorTabActive());
 
     EXPECT_EQ(UndoAll(), 1) << "map command and snapshot are one step";
     EXPECT_TRUE(scene->GetParameters().distanceMapShown);
     EXPECT_EQ(scene->GetParameters().distanceMapKind, Geometry::Geometry::CollisionDistanceMap);
     EXPECT_EQ(scene->GetParameters().bothCondylesProtrusion, 0.0f);
+}
+
+// A pick mode hides the articulator; the next articulator value (the animation timer's, say)
+// shows it again, as its tab does.
+TEST_F(GeometrySetter, AnArticulatorValueShowsTheArticulatorAPickModeHid)
+{
+    scene->SetArticulatorTabActive(true);
+    scene->SetPickingMode(0, nullptr);
+    ASSERT_FALSE(scene->IsArticulatorTabActive());
+    scene->SetRotationAngle(12.5f, false);
+    EXPECT_TRUE(scene->IsArticulatorTabActive());
+    EXPECT_EQ(scene->GetParameters().articulatorRotationAngle, 12.5f);
+    scene->SetPickingMode(36, nullptr);
+    EXPECT_TRUE(scene->IsArticulatorTabActive()) << "the mode that keeps it";
 }
 
 // A new scene shows no distance map (its block says "shown" with no kind): an articulator value

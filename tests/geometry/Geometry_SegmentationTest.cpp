@@ -336,6 +336,43 @@ TEST_F(SceneSegmentation, OnlySelectedToothAndOnlyContoursHideMeshesAndBringThem
     EXPECT_EQ(visibility(), start);
 }
 
+// The copy of the visibility that a switch takes is not undone with the switch: a mesh the user
+// hid after the copy was last taken stays hidden when the switch, undone, is turned off.
+TEST_F(SceneSegmentation, AnUndoneSwitchLeavesTheVisibilityItTookForTheNextToBringBack)
+{
+    scene->GetParameters().currentItemIsObject = true;
+    scene->GetParameters().currentObjectId = ToothElevenId;
+    auto visibility = [this] {
+        std::vector<bool> shown;
+        for (const GeometryObject* object : scene->GetObjects())
+            shown.push_back(object->GetParameters()->visible);
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        void (*turn)(Geometry::Geometry&, bool);
+    };
+    const Case cases[] = {
+        {"only the selected tooth", [](Geometry::Geometry& s, bool on) { s.UseOnlySelectedTooth(on, true, nullptr); }},
+        {"only the contours", [](Geometry::Geometry& s, bool on) { s.UseOnlyToothContours(on); }},
+    };
+    for (const Case& c : cases) {
+        for (GeometryObject* object : scene->GetObjects())
+            object->GetParameters()->visible = true;
+        // The copy as a loaded study takes it, then the user hides the extra mesh.
+        scene->SaveObjectsVisibility();
+        Mesh(ExtraObjectId)->GetParameters()->visible = false;
+        // Maxilla, tooth 11, mandible, extra mesh.
+        const std::vector<bool> start = {true, true, true, false};
+        c.turn(*scene, true);
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_EQ(visibility(), start) << c.name;
+        c.turn(*scene, false);
+        EXPECT_EQ(visibility(), start) << c.name;
+        HistoryManager::GetInstance()->ClearHistory();
+    }
+}
+
 TEST_F(SceneSegmentation, ContourResetEmptiesTheEditedContourAsOneStepThatUndoesExactly)
 {
     // A closed contour of tooth 21 (index 8) with points told apart by their x.

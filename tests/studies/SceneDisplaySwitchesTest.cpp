@@ -60,12 +60,16 @@ TEST_F(SceneDisplaySwitches, EachSwitchStoresItsFlagAndNotifiesInItsOrder)
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
-TEST_F(SceneDisplaySwitches, ArticulatorTabRaisesTheUpdateFlagThatIsTakenOnce)
+TEST_F(SceneDisplaySwitches, ArticulatorTabMarksThePictureTexturesStaleEitherWay)
 {
-    EXPECT_FALSE(scene->TakeUpdateFlag());
-    scene->SetArticulatorTabActive(true);
-    EXPECT_TRUE(scene->TakeUpdateFlag());
-    EXPECT_FALSE(scene->TakeUpdateFlag());
+    for (bool active : {true, false}) {
+        scene->ResetImagesChanged();
+        scene->SetArticulatorTabActive(active);
+        bool stale = false, second = false;
+        scene->GetImagesChanged(stale, second);
+        EXPECT_TRUE(stale) << active;
+        EXPECT_EQ(scene->IsArticulatorTabActive(), active);
+    }
 }
 
 TEST_F(SceneDisplaySwitches, SetupStepWithoutRecordStopsToothEditingAndDropsContacts)

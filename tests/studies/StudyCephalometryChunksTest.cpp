@@ -6,16 +6,19 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/cephalometry/CephalometryContour.h"
 #include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/cephalometry/CephalometryLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
+#include "tovo/cephalometry/CephalometryResults.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/images/InternalImage.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +26,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <tuple>
+#include <utility>
 
 namespace Tovo::Studies::Test {
 namespace {
@@ -216,6 +221,7 @@ TEST_F(StudyCephalometryChunksTest, AnalysisIsSavedReadByTheIndependentReaderAnd
     InternalImage* lateral = AddLateralPicture(scene, file);
     Cephalometry::Cephalometry* analysis = MadeAnalysis(scene);
     lateral->SetCephalometry(analysis);
+    scene.GetParameters().currentImageIndex = 0;
     ASSERT_TRUE(Save(study, "first.t3s"));
 
     // What the file holds, read without the program.
@@ -281,6 +287,8 @@ TEST_F(StudyCephalometryChunksTest, AnalysisIsSavedReadByTheIndependentReaderAnd
     EXPECT_EQ(pictures[0]->GetCephalometry(), nullptr);
     ASSERT_NE(pictures[1]->GetCephalometry(), nullptr);
     EXPECT_EQ(pictures[1]->GetCephalometry()->GetOwner(), loaded.GetGeometry(0));
+    // The analysed picture is the scene's current picture.
+    EXPECT_EQ(loaded.GetGeometry(0)->GetParameters().currentImageIndex, 1);
     ExpectSameAnalysis(*analysis, *pictures[1]->GetCephalometry());
     ASSERT_TRUE(Save(loaded, "second.t3s"));
     EXPECT_EQ(Analyses(loaded.GetSavePath()), analyses);
@@ -346,6 +354,91 @@ TEST_F(StudyCephalometryChunksTest, OlderStudysAnalysisLoadsAndIsSavedInTheCurre
     EXPECT_EQ(stored["contours"].toArray()[0].toObject()["matrix"].toArray()[0].toDouble(), 1.0);
     // The help picture keeps the bytes the older study stored.
     EXPECT_EQ(QByteArray::fromBase64(stored["images"].toArray()[0].toString().toLatin1()), ReadFile(file));
+}
+
+// A study keeps no fourth argument of a function: on load it comes from the one definition file
+// of the analysis's name whose functions are the stored ones; without such a file the Proportion
+// that needs it shows "-".
+TEST_F(StudyCephalometryChunksTest, AProportionTakesItsFourthArgumentFromItsDefinitionOnLoad)
+{
+    QFile fixture(QStringLiteral(VELISTRA_SOURCE_DIR "/tests/cephalometry/fixture_definition.xml"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    // The fixture under a name no other file of the shared cephalometry folder has.
+    const QByteArray definition =
+        fixture.readAll().replace("Name=\"Fixture analysis\"", "Name=\"Proportion on reopening\"");
+    const QByteArray otherFunctions =
+        QByteArray(definition).replace("Dev=\"2\" ARG1=\"0\" ARG2=\"7\"", "Dev=\"2\" ARG1=\"2\" ARG2=\"7\"");
+    ASSERT_NE(otherFunctions, definition);
+    const QDir folder(QString::fromStdWString(ApplicationSettings::Settings::Instance().GetCephalometryFolder()));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString first = folder.filePath("Proportion on reopening.xml");
+    const QString second = folder.filePath("Proportion on reopening, copy.xml");
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    struct RemoveOnExit {
+        QStringList paths;
+        ~RemoveOnExit()
+        {
+            for (const QString& path : paths)
+                QFile::remove(path);
+        }
+    } removeOnExit{{first, second}};
+    ASSERT_TRUE(put(first, definition));
+
+    // Function 13 (task 8) is |Go - S| / |Me - N| x 100: 50 mm over 80 mm is 62.5 %.
+    const std::wstring file = PictureFile();
+    Study study(true);
+    ClearHistoryOnExit clear;
+    Geometry::Geometry& scene = *study.GetGeometry(0);
+    InternalImage* lateral = AddLateralPicture(scene, file);
+    auto* analysis = new Cephalometry::Cephalometry(&scene);
+    lateral->SetCephalometry(analysis);
+    ASSERT_NE(analysis->Load(first.toStdWString()), Cephalometry::DefinitionStatus::Unopened);
+    ASSERT_EQ(analysis->GetFunction(13)->task, 8);
+    const std::pair<int, Math::Point> placed[] = {{0, Math::Point(0.0f, 0.0f, 0.0f)},
+                                                  {7, Math::Point(0.0f, 30.0f, -40.0f)},
+                                                  {1, Math::Point(0.0f, 60.0f, 0.0f)},
+                                                  {6, Math::Point(0.0f, 60.0f, -80.0f)}};
+    for (const auto& [index, position] : placed) {
+        analysis->GetPoint(index)->position = position;
+        analysis->GetPoint(index)->placed = true;
+    }
+    ASSERT_NEAR(analysis->GetFunctionValue(13), 62.5f, 1e-4f);
+    ASSERT_TRUE(Save(study, "proportion.t3s"));
+
+    const std::wstring noValue = L"<td>%</td><td>-</td>";
+    struct Case {
+        const char* what;
+        std::function<bool()> prepare;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"its definition", [] { return true; }, true},
+        {"a second file of the name and functions", [&] { return put(second, definition); }, false},
+        {"the second file measuring something else", [&] { return put(second, otherFunctions); }, true},
+        {"only a file of other functions", [&] { return QFile::remove(first); }, false},
+        {"no definition", [&] { return QFile::remove(second); }, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.prepare()) << c.what;
+        Study loaded(false);
+        ClearHistoryOnExit clearLoaded;
+        ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+        const Cephalometry::Cephalometry* back = loaded.GetGeometry(0)->GetInternalImages()[0]->GetCephalometry();
+        ASSERT_NE(back, nullptr) << c.what;
+        const std::wstring table = Cephalometry::ResultsTable(*back, true);
+        if (c.restored) {
+            EXPECT_EQ(back->GetFunction(13)->arg4, 6) << c.what;
+            EXPECT_NEAR(back->GetFunctionValue(13), 62.5f, 1e-4f) << c.what;
+            EXPECT_EQ(table.find(noValue), std::wstring::npos) << c.what;
+        } else {
+            EXPECT_NE(table.find(noValue), std::wstring::npos) << c.what;
+        }
+        // A length, which needs no fourth argument, keeps its value: |N - S| is 60 mm.
+        EXPECT_NEAR(back->GetFunctionValue(1), 60.0f, 1e-4f) << c.what;
+    }
 }
 
 TEST_F(StudyCephalometryChunksTest, DamagedRecordsLoseOnlyThemselves)

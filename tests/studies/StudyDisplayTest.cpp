@@ -78,7 +78,9 @@ TEST_F(TwoSceneStudy, ArchesTabShowsBracketsOnlyWithTheSettingAndTheTab)
         study.SetArchesTabActive(c.active);
         for (Geometry::Geometry* scene : Scenes()) {
             EXPECT_EQ(scene->IsArchesTabShown(), c.active);
-            EXPECT_EQ(scene->GetParameters().showBrackets, c.brackets);
+            EXPECT_EQ(scene->AreBracketsShownInArchesTab(), c.brackets);
+            // The set-up's switch is its own.
+            EXPECT_FALSE(scene->GetParameters().showBrackets);
         }
     }
     setting = saved;
@@ -144,17 +146,26 @@ TEST_F(TwoSceneStudy, ContourTabRemembersTheStepAndShowsTheFinalSetup)
             EXPECT_EQ(scene->GetSetupStep(), c.shown);
             EXPECT_EQ(scene->IsContourTabActive(), c.active);
             EXPECT_EQ(scene->GetContourViewFlag(), c.active);
+            EXPECT_EQ(scene->IsSegmentationTabShown(), c.active);
         }
     }
 }
 
-TEST_F(TwoSceneStudy, ActivatingASceneRaisesItsUpdateFlag)
+TEST_F(TwoSceneStudy, ActivatingASceneMarksItsPictureTexturesStale)
 {
+    const auto stale = [this](int index) {
+        bool first = false, second = false;
+        study.GetGeometry(index)->GetImagesChanged(first, second);
+        return first;
+    };
+    for (int i : {0, 1})
+        study.GetGeometry(i)->ResetImagesChanged();
     study.SetActiveGeometry(1);
-    EXPECT_TRUE(study.GetGeometry(1)->TakeUpdateFlag());
-    EXPECT_FALSE(study.GetGeometry(0)->TakeUpdateFlag());
+    EXPECT_TRUE(stale(1));
+    EXPECT_FALSE(stale(0));
+    study.GetGeometry(1)->ResetImagesChanged();
     study.SetActiveGeometry(7);
-    EXPECT_FALSE(study.GetGeometry(1)->TakeUpdateFlag());
+    EXPECT_FALSE(stale(1));
 }
 
 // Adds a picture with this id and name to a scene; the scene owns it.

@@ -103,6 +103,9 @@ TEST_F(StudyImplantChunksTest, ImplantsAreWrittenWithTheirDefinitionAndLoadBack)
     state.mandibular = 1;
     state.locked = true;
     state.color = Math::Color(1.0f, 0.0f, 0.2f, 0.3f);
+    // A pivot the user moved away from the box centre.
+    const Math::Point pivot(11.5f, -6.25f, 9.0f);
+    state.manipulatorPoints[0] = pivot;
     scene->GetImplants()[1]->GetParameters()->visible = false;
     study.SetSavePath(PathOf("implants"), nullptr, true);
     ASSERT_TRUE(study.SaveStudyFile());
@@ -149,7 +152,9 @@ TEST_F(StudyImplantChunksTest, ImplantsAreWrittenWithTheirDefinitionAndLoadBack)
     EXPECT_EQ(s.mandibular, 1);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(a.GetMatrix().m[i], implant->GetMatrix().m[i]) << i;
-    EXPECT_EQ(a.GetActiveManipulatorPoint().x, implant->GetActiveManipulatorPoint().x);
+    EXPECT_EQ(a.GetActiveManipulatorPoint().x, pivot.x);
+    EXPECT_EQ(a.GetActiveManipulatorPoint().y, pivot.y);
+    EXPECT_EQ(a.GetActiveManipulatorPoint().z, pivot.z);
     // Colours come back in r, g and b: the implant keeps its alpha, the definition gets 1.
     EXPECT_NEAR(s.color.b, 0.2f, 1.0f / 255);
     EXPECT_EQ(s.color.a, 1.0f);

@@ -5,6 +5,8 @@
 
 #include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/layers/LayerContainer.h"
+#include "tovo/layers/LayerMaskContainer.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
@@ -206,6 +208,11 @@ TEST_F(StudyMeasurementChunksTest, EveryKindLoadsBackAlikeAndSavesAgainByteForBy
     EXPECT_EQ(airway2.controlPoints[2].point.point, Point(1.0f, 12.0f, -40.0f));
     EXPECT_EQ(airway2.controlPoints[2].voxel[2], 98);
     EXPECT_EQ(airway2.color.ToRGBA(), airway->GetState().color.ToRGBA());
+    // The airway has its mask in the volume, in the stored colour.
+    const Layers::LayerMaskContainer* mask = back.GetAirwaysMeasurements()[0]->GetMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(loaded.GetLayerContainer().GetMaskSets().back(), mask);
+    EXPECT_EQ(mask->GetColor().ToRGBA(), airway->GetState().color.ToRGBA());
     EXPECT_TRUE(back.GetAirwaysMeasurements()[0]->IsAnalysisNeeded());
 
     // A second save of the loaded study writes the same measurement chunks.

@@ -5,6 +5,7 @@
 #include "tests/studies/StudyTestSupport.h"
 
 #include "tests/support/TestSupport.h"
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
@@ -446,6 +447,57 @@ TEST_F(StudySceneChunksTest, LoadedSceneOffersEachManipulatorAtItsBoxCentre)
     ASSERT_TRUE(read);
     // The triangle's box runs from (2, 0, 0) to (3, 2, 0.5); the object matrix lifts it by 10.
     Tovo::Test::ExpectPointNear(read->GetParameters()->manipulatorPoints[0], Math::Point(2.5f, 1.0f, 10.25f));
+}
+
+// A mesh's texture is stored as a scene picture is: JPEG, scaled into the settings' maximum
+// picture size when it is larger, whole when it fits.
+TEST_F(StudySceneChunksTest, ATextureIsStoredWithinTheMaximumPictureSize)
+{
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    struct Restore {
+        ApplicationSettings::Settings& settings;
+        unsigned width = settings.MaxPicturesWidth, height = settings.MaxPicturesHeight;
+        bool uncropped = settings.DoNotCropPictures;
+        ~Restore()
+        {
+            settings.MaxPicturesWidth = width;
+            settings.MaxPicturesHeight = height;
+            settings.DoNotCropPictures = uncropped;
+        }
+    } restore{settings};
+    settings.MaxPicturesWidth = 64;
+    settings.MaxPicturesHeight = 64;
+    settings.DoNotCropPictures = false;
+    const QSize sizes[][2] = {{QSize(256, 128), QSize(64, 32)}, {QSize(40, 20), QSize(40, 20)}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size[0].width());
+        Study study(true);
+        GeometryObject* object = study.GetGeometry(0)->AddGeometryObject(0x20001, L"jaw");
+        ASSERT_TRUE(object);
+        MakeTriangle(*object, 0.0f);
+        ASSERT_TRUE(object->CreateTextureCooridnates(1));
+        QImage texture(size[0], QImage::Format_RGB32);
+        texture.fill(QColor(30, 160, 90));
+        object->SetTextureImage(texture);
+        ASSERT_TRUE(Save(study, "texture"));
+
+        // The picture bytes close the texture chunk: id, count, sizes, the packed records, then
+        // the picture's byte count and bytes.
+        QByteArray jpeg;
+        for (const StoredChunk& chunk : WalkChunks(study.GetSavePath())) {
+            if (chunk.id != 0x360)
+                continue;
+            std::uint32_t packed = 0;
+            std::memcpy(&packed, chunk.payload.constData() + 12, 4);
+            jpeg = chunk.payload.mid(20 + static_cast<int>(packed));
+        }
+        ASSERT_TRUE(jpeg.startsWith("\xff\xd8\xff")) << jpeg.size();
+        EXPECT_EQ(QImage::fromData(jpeg).size(), size[1]);
+
+        Study loaded(false);
+        ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+        EXPECT_EQ(loaded.GetGeometry(0)->GetGeometryObject(0x20001)->GetTextureImage().size(), size[1]);
+    }
 }
 
 TEST_F(StudySceneChunksTest, RotationModeOutsideOneAndTwoReadsAsOne)

@@ -117,6 +117,10 @@ public:
     /// logged too, and their values are undefined; a derived point that depends on itself is
     /// logged and makes the definition invalid.
     DefinitionStatus Load(const std::wstring& path);
+    /// Gives the functions the fourth arguments of the definition file in folder that has this
+    /// analysis's name and the same functions (by position: ID, task, first three arguments,
+    /// angle). Without exactly one such file every fourth argument is left unknown.
+    void RestoreFourthArguments(const std::wstring& folder);
 
     // ---- Positions and values (Cephalometry_Measurements.cpp) ----
     // A position or value that cannot be computed is NaN: IsDefined tells.

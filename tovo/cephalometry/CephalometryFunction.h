@@ -19,6 +19,9 @@ struct CephalometryFunction {
     int arg3 = 0;
     bool angle = false;
     int arg4 = 0;
+    /// False when arg4 is not known: a study keeps no ARG4, and no definition file of the
+    /// analysis gave it on load. A measurement that uses arg4 then has no value.
+    bool arg4Known = true;
 };
 
 } // namespace Tovo::Cephalometry

@@ -42,7 +42,10 @@ void AppendBlock(const Cephalometry& analysis, bool calibrated, HasundValues* ha
         Utils::HtmlAddCell(std::to_wstring(i + 1), false);
         Utils::HtmlAddCell(f.name, f.task == 7);
         if (f.task != 7) {
-            const bool shown = calibrated || f.task == 4 || f.task == 5;
+            // A value on an uncalibrated picture is shown only for the angles; one whose fourth
+            // argument is unknown not at all.
+            const bool shown =
+                (calibrated || f.task == 4 || f.task == 5) && (f.arg4Known || GetArgumentKind(f.task, 3) == '-');
             const float value = shown ? analysis.GetFunctionValue(f.task, f.arg1, f.arg2, f.arg3, f.arg4, f.angle, false)
                                       : 0.0f;
             const bool defined = shown && Cephalometry::IsDefined(value);

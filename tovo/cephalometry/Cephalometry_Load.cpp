@@ -6,6 +6,7 @@
 #include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/cephalometry/CephalometryLine.h"
 #include "tovo/cephalometry/CephalometryPoint.h"
+#include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
 #include <QDomDocument>
@@ -64,6 +65,13 @@ void CheckReference(const char* attribute, int index, int count, const char* wha
 {
     if (index < 0 || index >= count)
         errors << QStringLiteral("reference %1 %2 to a missing %3").arg(QLatin1String(attribute)).arg(index).arg(QLatin1String(what));
+}
+
+/// Whether two functions agree in everything a study stores of what they measure.
+bool SameMeasurement(const CephalometryFunction& a, const CephalometryFunction& b)
+{
+    return a.id == b.id && a.task == b.task && a.arg1 == b.arg1 && a.arg2 == b.arg2 && a.arg3 == b.arg3 &&
+           a.angle == b.angle;
 }
 
 } // namespace
@@ -223,6 +231,35 @@ DefinitionStatus Cephalometry::Load(const std::wstring& path)
     for (size_t i = 0; i < functionElements.size(); ++i)
         ReportValidationErrors(file, QStringLiteral("Function"), functionElements[i], functionErrors[i]);
     return valid ? DefinitionStatus::Valid : DefinitionStatus::Invalid;
+}
+
+void Cephalometry::RestoreFourthArguments(const std::wstring& folder)
+{
+    std::vector<std::wstring> files;
+    Utils::ListFolder(files, folder, L"*.xml", true, false);
+    std::vector<int> fourth;
+    int matches = 0;
+    for (const std::wstring& file : files) {
+        Cephalometry definition(nullptr);
+        if (definition.Load(folder + file) == DefinitionStatus::Unopened || definition.name != name ||
+            definition.functions.size() != functions.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; same && i < functions.size(); ++i)
+            same = SameMeasurement(*functions[i], *definition.functions[i]);
+        if (!same || ++matches > 1)
+            continue;
+        fourth.clear();
+        for (const CephalometryFunction* f : definition.functions)
+            fourth.push_back(f->arg4);
+    }
+    if (matches != 1 && !functions.empty())
+        Utils::WriteLog("Cephalometry::RestoreFourthArguments %d definitions of '%ls' match; fourth arguments unknown",
+                        matches, name.c_str());
+    for (size_t i = 0; i < functions.size(); ++i) {
+        functions[i]->arg4Known = matches == 1;
+        functions[i]->arg4 = matches == 1 ? fourth[i] : 0;
+    }
 }
 
 } // namespace Tovo::Cephalometry

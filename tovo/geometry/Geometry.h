@@ -1549,6 +1549,14 @@ public:
     void SetArchesTabActive(bool active);
     /// Sets the parameter block's show-brackets flag (no history).
     void SetShowBrackets(bool show) { m_Parameters.showBrackets = show; }
+    /// The arches tab's show-brackets switch, the mirror of the setting "ShowBracketsInArchTab"
+    /// while that tab shows (no history, no notification); the bracket teeth are drawn while it is on.
+    void SetBracketsShownInArchesTab(bool shown) { m_BracketsShownInArchesTab = shown; }
+    bool AreBracketsShownInArchesTab() const { return m_BracketsShownInArchesTab; }
+    /// The measurements tab's show-brackets switch (no history, no notification); the bracket
+    /// teeth are drawn while it is on.
+    void SetBracketsShownInMeasurementsTab(bool shown) { m_BracketsShownInMeasurementsTab = shown; }
+    bool AreBracketsShownInMeasurementsTab() const { return m_BracketsShownInMeasurementsTab; }
     /// The set-up page's show-brackets switch: acts only on a finished segmentation outside the
     /// segmentation views. With record (into set, else as its own undo step) the full visibility
     /// of every mesh comes back first; the current item is cleared. No notification.
@@ -1658,14 +1666,12 @@ public:
     void SetNotesTabActive(bool active);
     /// Whether the notes tab is shown.
     bool IsNotesTabActive() const { return m_NotesTabActive; }
-    /// Stores the articulator flag and raises the update flag; sends UpdateDrawing and UpdateState.
+    /// Stores the articulator-shown flag and marks the picture textures stale; sends
+    /// UpdateDrawing and UpdateState.
     void SetArticulatorTabActive(bool active);
-    /// Whether the articulator tab is shown.
+    /// Whether the articulator is shown (its tab, an articulator value set since the last pick
+    /// mode); the articulator and X-ray painting depend on it.
     bool IsArticulatorTabActive() const { return m_ArticulatorActive; }
-    /// Raises the update flag that the next drawing pass consumes.
-    void SetUpdateFlag() { m_UpdateFlag = true; }
-    /// Whether the update flag is raised; lowers it.
-    bool TakeUpdateFlag();
 
     /// Takes over every object of other (its list is left empty) in place of this scene's jaw
     /// objects (ids below 0x20000, the objects a model file holds), which are released; objects
@@ -2015,8 +2021,6 @@ public:
     /// Makes the maxilla's or mandible's arch current with that jaw alone shown and the camera
     /// turned to it, one undo step; UpdateGeometry, UpdateState. Nothing when already current.
     void SetCurrentArchJaw(bool maxilla);
-    /// Whether the articulator has been shown by a condyle setter.
-    bool IsArticulatorShown() const { return m_ArticulatorShown; }
     /// The contour-curves tab flag (no history); UpdateGeometry, UpdateState unless equal.
     void SetCurvesTabShown(bool shown);
     /// Whether the contour-curves tab is shown.
@@ -2944,7 +2948,6 @@ private:
     bool m_MeasurementProgramsTabActive = false;
     bool m_NotesTabActive = false;
     bool m_ArticulatorActive = false;
-    bool m_UpdateFlag = false;
     // ---- End of display switches of the study ----
 
     // ---- Parameter setters ----
@@ -3007,7 +3010,6 @@ private:
     bool m_ObjectsTabShown = false;
     int m_ActiveGroupHandle = 0;
     std::set<int> m_CollidingObjects;
-    bool m_ArticulatorShown = false;
     bool m_CurvesTabShown = false;
     int m_JumpStartTooth = 0;
     // ---- End of parameter setters ----
@@ -3022,6 +3024,8 @@ private:
     bool m_CurvesShownInGlobalScope = false;
     bool m_AirwaysTabActive = false;
     bool m_BracketsTabShown = false;
+    bool m_BracketsShownInArchesTab = false;
+    bool m_BracketsShownInMeasurementsTab = false;
     bool m_SegmentationTabShown = false;
     // ---- End of scene switches and tab flags ----
 

@@ -133,6 +133,11 @@ public:
     bool IsHighlighted() const { return m_Highlighted; }
     /// Sets the see-through highlight.
     void SetHighlighted(bool highlighted) { m_Highlighted = highlighted; }
+    /// The copy of the visible flag that the scene operations hiding objects in bulk take and
+    /// give back. It lies outside the parameter block, so an undo of such a switch leaves it.
+    bool GetSavedVisible() const { return m_SavedVisible; }
+    /// Takes the copy of the visible flag.
+    void SaveVisible() { m_SavedVisible = m_Parameters.visible; }
     /// The parameter block.
     GeometryObjectParameters* GetParameters() override;
     /// The parameter block.
@@ -539,6 +544,7 @@ private:
     GeometryObject* m_ReplacedObject = nullptr;
     bool m_UserCreated;
     bool m_Highlighted = false;
+    bool m_SavedVisible = true;
     int m_OcclusionCounts[OcclusionClassCount] = {};
     float m_OcclusionAreas[OcclusionClassCount] = {};
 

@@ -19,8 +19,6 @@ struct GeometryObjectParameters : MoveableParameters {
     /// Defaults of every field; a mesh does not move with the articulator by default.
     GeometryObjectParameters() { movesWithArticulator = false; }
 
-    /// Copy of the visible flag taken by the scene operations that hide objects in bulk.
-    bool savedVisible = true;
     /// Shown in lists and exported.
     std::wstring name;
     /// Control points of a drawn nerve.

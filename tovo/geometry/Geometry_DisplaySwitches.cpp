@@ -226,17 +226,9 @@ void Geometry::SetNotesTabActive(bool active)
 void Geometry::SetArticulatorTabActive(bool active)
 {
     m_ArticulatorActive = active;
-    m_UpdateFlag = true;
+    SetPictureTexturesStale();
     UpdateDrawing();
     UpdateState();
-}
-
-// ----------------------------------------------------------------------------------------------
-bool Geometry::TakeUpdateFlag()
-{
-    const bool raised = m_UpdateFlag;
-    m_UpdateFlag = false;
-    return raised;
 }
 
 } // namespace Tovo::Geometry

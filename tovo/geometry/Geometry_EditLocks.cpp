@@ -39,7 +39,7 @@ void Geometry::SaveObjectsVisibility()
 {
     for (GeometryObject* object : m_Objects)
         if (object)
-            object->GetParameters()->savedVisible = object->GetParameters()->visible;
+            object->SaveVisible();
 }
 
 } // namespace Tovo::Geometry

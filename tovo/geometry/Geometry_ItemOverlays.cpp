@@ -318,7 +318,8 @@ void Geometry::PaintArches()
 
 void Geometry::PaintBracketTeeth()
 {
-    if (!m_BracketsTabShown && !m_Parameters.showBrackets)
+    if (!m_BracketsTabShown && !m_Parameters.showBrackets && !m_BracketsShownInArchesTab &&
+        !m_BracketsShownInMeasurementsTab)
         return;
     for (const auto& [toothIndex, tooth] : m_BracketTeeth) {
         GeometryObject* object = tooth ? GetObjectOfTooth(static_cast<unsigned>(toothIndex)) : nullptr;
@@ -327,9 +328,10 @@ void Geometry::PaintBracketTeeth()
         Math::Matrix world;
         GetObjectMatrix(world, object->GetObjectId());
         tooth->Paint(world);
-        // The contour, handles and rings while the brackets are being edited, with the chosen
-        // measurement's dimension.
-        tooth->Draw(world, m_BracketsTabShown, m_BracketMeasurementChoice);
+        // The contour, handles and rings of the tooth selected while the brackets are being
+        // edited, with the chosen measurement's dimension.
+        const bool selected = m_BracketsTabShown && toothIndex == m_Parameters.selectedBracketTooth;
+        tooth->Draw(world, selected, m_BracketMeasurementChoice);
     }
     glDisable(GL_LIGHTING);
 }

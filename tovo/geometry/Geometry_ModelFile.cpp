@@ -536,8 +536,13 @@ bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, s
     report(3);
 
     // Faces into their objects' slots in file order, remembering where each one went.
-    m_ModelFileFaceIndices.assign(static_cast<std::size_t>(faceCount), 0);
-    m_ModelFileFaceObjects.assign(static_cast<std::size_t>(faceCount), 0);
+    try {
+        m_ModelFileFaceIndices.assign(static_cast<std::size_t>(faceCount), 0);
+        m_ModelFileFaceObjects.assign(static_cast<std::size_t>(faceCount), 0);
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("Geometry::LoadCompressedTOVOData memory error (4)");
+        return false;
+    }
     std::array<int, ObjectCodeCount> nextSlot{};
     for (std::int64_t f = 0; f < faceCount; ++f) {
         const unsigned char* record = faceRecord(f);
@@ -596,7 +601,17 @@ bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, s
         object->GetParameters()->objectMatrix = inverseScene;
 
         // Faces nearest the object's origin first (by their centroids).
-        distances.resize(static_cast<std::size_t>(objectFaces));
+        std::vector<int>* fileOrder = nullptr;
+        try {
+            distances.resize(static_cast<std::size_t>(objectFaces));
+            order.resize(static_cast<std::size_t>(objectFaces));
+            sortedFaces.assign(faces, faces + objectFaces);
+            fileOrder = &m_ModelFileFaceOrders[object->GetObjectId()];
+            fileOrder->assign(static_cast<std::size_t>(objectFaces), 0);
+        } catch (const std::bad_alloc&) {
+            Utils::WriteLog("Geometry::LoadCompressedTOVOData memory error (5)");
+            return false;
+        }
         for (int f = 0; f < objectFaces; ++f) {
             const Math::Point& a = vertices[faces[f].corners[0]].position;
             const Math::Point& b = vertices[faces[f].corners[1]].position;
@@ -606,17 +621,14 @@ bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, s
             const float z = (a.z + b.z + c.z) / 3.0f;
             distances[static_cast<std::size_t>(f)] = x * x + y * y + z * z;
         }
-        order.resize(static_cast<std::size_t>(objectFaces));
         std::iota(order.begin(), order.end(), 0);
+        // The sort works in place when it gets no buffer.
         std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
             return distances[static_cast<std::size_t>(l)] < distances[static_cast<std::size_t>(r)];
         });
-        sortedFaces.assign(faces, faces + objectFaces);
-        std::vector<int>& fileOrder = m_ModelFileFaceOrders[object->GetObjectId()];
-        fileOrder.assign(static_cast<std::size_t>(objectFaces), 0);
         for (int t = 0; t < objectFaces; ++t) {
             faces[t] = sortedFaces[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])];
-            fileOrder[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])] = t;
+            (*fileOrder)[static_cast<std::size_t>(order[static_cast<std::size_t>(t)])] = t;
         }
 
         object->CalculateNormals();
@@ -633,7 +645,7 @@ bool Geometry::LoadCompressedTOVOData(std::istream& stream, std::int32_t size, s
 
     OrderObjects();
     for (GeometryObject* object : m_Objects)
-        object->GetParameters()->savedVisible = object->GetParameters()->visible;
+        object->SaveVisible();
     report(5);
     return true;
 }

@@ -127,7 +127,8 @@ void Geometry::SetArticulatorValue(float& field, float value, bool record)
     if (record)
         RecordArticulatorStep();
     field = value;
-    m_ArticulatorShown = true;
+    // An articulator value shows the articulator again, also after a pick mode hid it.
+    m_ArticulatorActive = true;
     StateModified();
     UpdateDrawing();
     UpdateState();

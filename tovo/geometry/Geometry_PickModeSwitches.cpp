@@ -243,7 +243,7 @@ void Geometry::StartCondylePointsPicking()
     RecordParameters(nullptr, nullptr);
     ClearPicks();
     m_Parameters.pickMode = 3;
-    m_ArticulatorShown = true;
+    m_ArticulatorActive = true;
     StateModified();
     UpdateGeometry();
     UpdateState();

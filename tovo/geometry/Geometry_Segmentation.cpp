@@ -226,11 +226,11 @@ void Geometry::UseOnlySelectedTooth(bool on, bool record, History::HistorySet* s
     for (GeometryObject* object : m_Objects) {
         GeometryObjectParameters* block = object->GetParameters();
         if (on) {
-            block->savedVisible = block->visible;
+            object->SaveVisible();
             if (object->GetObjectId() != currentId)
                 block->visible = false;
         } else {
-            block->visible = block->savedVisible;
+            block->visible = object->GetSavedVisible();
         }
     }
     if (!record || set)
@@ -252,10 +252,10 @@ void Geometry::UseOnlyToothContours(bool on)
     for (GeometryObject* object : m_Objects) {
         GeometryObjectParameters* block = object->GetParameters();
         if (on) {
-            block->savedVisible = block->visible;
+            object->SaveVisible();
             block->visible = false;
         } else {
-            block->visible = block->savedVisible;
+            block->visible = object->GetSavedVisible();
         }
     }
     History::HistoryManager::GetInstance()->PushSet(step);

@@ -52,7 +52,6 @@ void Study::SetActiveGeometry(std::uint32_t index)
     UpdatePictures();
     if (Geometry::Geometry* scene = GetActiveGeometry()) {
         scene->InvalidateObjectsRenderData(true);
-        scene->SetUpdateFlag();
         // The picture planes' textures were made for the scene shown before.
         scene->SetPictureTexturesStale();
     }

@@ -2,11 +2,14 @@
 #include "tovo/studies/Study.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/cephalometry/Cephalometry.h"
+#include "tovo/cephalometry/CephalometryFunction.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/history/DumbCommandsSet.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
 #include "tovo/utils/BufferedFileReader.h"
@@ -218,6 +221,25 @@ std::uint32_t LittleEndian(const std::uint8_t* b)
     return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
 }
 
+// A study keeps no fourth argument of an analysis's functions: each analysis read takes them
+// from its definition file in the cephalometry folder.
+void RestoreCephalometryArguments(const std::vector<Geometry::Geometry*>& scenes)
+{
+    const std::wstring folder = ApplicationSettings::Settings::Instance().GetCephalometryFolder();
+    for (Geometry::Geometry* scene : scenes) {
+        for (const Images::InternalImage* picture : scene->GetInternalImages()) {
+            Cephalometry::Cephalometry* analysis = picture ? picture->GetCephalometry() : nullptr;
+            if (!analysis)
+                continue;
+            bool unknown = false;
+            for (int i = 0; i < analysis->GetFunctionCount(); ++i)
+                unknown = unknown || !analysis->GetFunction(i)->arg4Known;
+            if (unknown)
+                analysis->RestoreFourthArguments(folder);
+        }
+    }
+}
+
 } // namespace
 
 bool Study::LoadStudyFile()
@@ -271,6 +293,10 @@ bool Study::LoadStudyFile()
             m_Progress->SetValue(progressEnd);
         return false;
     }
+    std::vector<Geometry::Geometry*> scenes = m_Scenes;
+    if (m_CurrentScene && m_CurrentSceneNotListed)
+        scenes.push_back(m_CurrentScene);
+    RestoreCephalometryArguments(scenes);
     FinishLoad();
     Utils::WriteLog("Study loaded");
     if (m_Progress)

@@ -111,6 +111,8 @@ bool Study::LoadChunkCEPHALOMETRY(StudyChunkReader& chunk, std::uint32_t id)
     analysis->SetName(name);
     analysis->SetCurrentPointIndex(currentPoint);
     analysis->SetUseR(useR != 0);
+    // The analysed picture becomes the scene's current picture (no undo record).
+    m_CurrentScene->GetParameters().currentImageIndex = static_cast<int>(pictureIndex);
     delete picture->GetCephalometry();
     picture->SetCephalometry(analysis.release());
     m_CephalometryPicture = picture;
@@ -177,6 +179,8 @@ bool Study::LoadChunkCEPHALOMETRY_FUNCTION(StudyChunkReader& chunk, std::uint32_
         !chunk.ReadI32(function->arg2) || !chunk.ReadI32(function->arg3) || !ReadByte(chunk, angle))
         return ReadError(*this, "Study::LoadChunkCEPHALOMETRY_FUNCTION read error");
     function->angle = angle != 0;
+    // The chunk keeps no fourth argument; the load takes it from the definition file at its end.
+    function->arg4Known = false;
     analysis->AppendFunction(function.release());
     return true;
 }

@@ -303,12 +303,17 @@ bool Study::LoadChunkIMPLANT(StudyChunkReader& chunk, std::uint32_t id)
         // A missing definition of the older versions has logged its own line.
         return implant->GetDefinition() || version == CurrentVersion ? in.Fail() : false;
     }
+    // Rebuilding the meshes places the pivot at the box centre; the stored one is the user's.
+    Implants::ImplantParameters& state = implant->GetImplantParameters();
+    Math::Point& pivot = state.manipulatorPoints[state.activeManipulatorPoint == 1 ? 1 : 0];
+    const Math::Point stored = pivot;
     if (!implant->Generate()) {
         Utils::WriteLog("Study::LoadChunkIMPLANT Generate() implant error");
         if (version == CurrentVersion)
             Utils::WriteLog("Study::LoadChunkIMPLANT read error(38)");
         return false;
     }
+    pivot = stored;
     std::vector<Implants::Implant*>& implants = m_CurrentScene->GetImplants();
     implants.push_back(implant.release());
     if (implants.back()->IsVisible())

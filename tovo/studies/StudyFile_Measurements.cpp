@@ -6,6 +6,7 @@
 #include "tovo/studies/Study.h"
 
 #include "tovo/geometry/Geometry.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/measurements/AngleMeasurement.h"
 #include "tovo/measurements/CustomPlane.h"
@@ -506,6 +507,15 @@ bool Study::LoadChunkAIRWAYS_MEASUREMENT(StudyChunkReader& chunk, std::uint32_t 
         return Fail(name, "( Visible )");
     if (!ReadRGBA(chunk, state.color))
         return Fail(name, "( RGBA )");
+    {
+        // The airway's lumen lies in a mask set of the volume, part of what is read (no undo
+        // step); the mask takes the stored colour.
+        History::HistorySet dropped;
+        if (airway->CreateMask(this, &dropped))
+            airway->SetMaskColor(state.color, &dropped);
+        else
+            Utils::WriteLog("Study::LoadChunkAIRWAYS_MEASUREMENT no mask for '%ls'", state.name.c_str());
+    }
     state.addedPointCount = static_cast<int>(state.controlPoints.size());
     if (state.controlPoints.size() >= 2)
         airway->CalculatePath(&m_Volume);

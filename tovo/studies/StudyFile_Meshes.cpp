@@ -9,6 +9,7 @@
 #include "tovo/geometry/GeometryGroup.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/Vertex.h"
+#include "tovo/images/InternalImage.h"
 #include "tovo/studies/StudyChunkReader.h"
 #include "tovo/studies/StudyChunkWriter.h"
 #include "tovo/utils/Compression.h"
@@ -16,11 +17,11 @@
 #include "tovo/utils/StringUtils.h"
 #include "tovo/utils/ImageDecoding.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace Tovo::Studies {
@@ -780,11 +781,19 @@ bool Study::SaveGeometryObjectFollowUps(StudyChunkWriter& out, const Geometry::G
         } else if (stored != m_TextureBytes.end()) {
             image = stored->second;
         } else {
-            QBuffer buffer(&image);
-            if (!buffer.open(QIODevice::WriteOnly) || !texture.save(&buffer, "JPG")) {
+            // Encoded as a scene picture is: JPEG, scaled into the settings' maximum size.
+            const auto picture = std::unique_ptr<Images::InternalImage>(new (std::nothrow) Images::InternalImage(nullptr));
+            if (!picture) {
+                Utils::WriteLog("Study::SaveGeometry internal image creation error");
+                return false;
+            }
+            auto* copy = new (std::nothrow) QImage(texture);
+            if (!copy || !picture->LoadFromQImage(copy, std::wstring(), std::wstring(), true, false)) {
+                delete copy;
                 Utils::WriteLog("Study::SaveGeometry internal image load error");
                 return false;
             }
+            image = QByteArray(reinterpret_cast<const char*>(picture->GetBytes()), static_cast<int>(picture->GetByteCount()));
             m_TextureBytes[texture.cacheKey()] = image;
         }
         out.WriteChunkHeader(0x360, static_cast<std::uint32_t>(20 + compressedSize + image.size()));

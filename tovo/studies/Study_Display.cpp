@@ -40,7 +40,7 @@ void Study::SetArchesTabActive(bool active)
     const bool brackets = ApplicationSettings::Settings::Instance().ShowBracketsInArchTab;
     ForEachScene(m_Scenes, [active, brackets](Geometry::Geometry& scene) {
         scene.SetArchesTabActive(active);
-        scene.SetShowBrackets(brackets && active);
+        scene.SetBracketsShownInArchesTab(brackets && active);
     });
 }
 
@@ -75,6 +75,7 @@ void Study::SetContourTabActive(bool active, int setupStep)
     ForEachScene(m_Scenes, [active, setupStep](Geometry::Geometry& scene) {
         scene.SetContourViewFlag(active);
         scene.SetContourTabActive(active);
+        scene.UseSegmentationTab(active);
         if (!active) {
             scene.SetRememberedSetupStep(setupStep);
             // A hidden tab leaves the models in the final set-up position.

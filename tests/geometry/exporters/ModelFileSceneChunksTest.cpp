@@ -92,7 +92,7 @@ TEST_F(ModelFileSceneChunksTest, ObjectRecordsRefineTheirObjectsAndRecordsOfAbse
     // State 1 hides; 0 and 2 change nothing; the saved visibility keeps the mesh chunk's value.
     EXPECT_TRUE(Object(Maxilla).GetParameters()->visible);
     EXPECT_FALSE(mandible->visible);
-    EXPECT_TRUE(mandible->savedVisible);
+    EXPECT_TRUE(Object(Mandible).GetSavedVisible());
     EXPECT_TRUE(Object(LowerTooth41).GetParameters()->visible);
 }
 

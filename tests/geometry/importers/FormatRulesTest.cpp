@@ -287,10 +287,14 @@ TEST(ObjImporter, ObjectsNamesAndFaces)
         {"short lines", "v 1\nv 1 0 0\nv 0 1 0\nf 1 2\nf 1 2 3\n", {L""}, {3}, {{0, 1, 2}}},
         // The last line may lack its line end; lines may end in "\r\n" and start with blanks.
         {"last face without a line end", "v 0 0 0\r\n\tv 1 0 0\nv 0 1 0 \r\n  f 1 2 3", {L""}, {3}, {{0, 1, 2}}},
-        // A face names vertices read before it: one naming a later vertex damages its object.
-        {"face before its vertices drops the object", "o early\nf 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
-                                                      "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
-         {L"late"}, {3}, {{0, 1, 2}}},
+        // A face names vertices of its own object, also those that come after it; a later one
+        // past the object's last damages the object.
+        {"face before its vertices", "o early\nf 1 2 3\nf 3 2 1\nv 0 0 0\nv 1 0 0\nv 0 1 0\no late\n"
+                                     "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"early", L"late"}, {3, 3}, {{0, 1, 2}, {2, 1, 0}}},
+        {"face before its vertices naming one past them", "o bad\nf 1 2 4\nv 0 0 0\nv 1 0 0\nv 0 1 0\no good\n"
+                                                           "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 4 5 6\n",
+         {L"good"}, {3}, {{0, 1, 2}}},
     };
     QTemporaryDir folder;
     for (const ObjCase& c : cases) {
@@ -375,7 +379,6 @@ TEST(ObjImporter, VertexLinesWithoutFacesGiveNothing)
         {"vertex lines only", QByteArray("v 1 2 3\n").repeated(50000)},
         {"bare vertex lines", QByteArray("v\n").repeated(50000)},
         {"faces of two corners", "o pair\n" + QByteArray("v 0 0 0\nv 1 0 0\nf 1 2\n").repeated(1000)},
-        {"faces before the vertices", "f 1 2 3\n" + QByteArray("v 0 0 0\n").repeated(1000)},
     };
     QTemporaryDir folder;
     for (const auto& [name, text] : cases) {
@@ -435,9 +438,6 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
         {"no face element with indices", vertexHeader + "element face 1\nproperty list uchar float texcoord\nend_header\n" +
                                              vertices + "6 0 0 0 0 0 0\n",
          "No mesh in file"},
-        {"vertices without z", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n" + faceHeader +
-                                   "0 0\n1 0\n0 1\n3 0 1 2\n",
-         "No mesh in file"},
         // Binary faces after fixed-size vertex records are checked before the vertices are read.
         {"binary index out of range", "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty uchar x\n"
                                       "property uchar y\nproperty uchar z\nelement face 1\n"
@@ -446,6 +446,37 @@ TEST(PlyImporter, ErrorsAreLoggedWithTheirCause)
          "Vertex index out of range"},
     };
     ExpectEachErrorLogged(QStringLiteral("case.ply"), cases, true);
+}
+
+TEST(PlyImporter, ACoordinateTheVerticesLackIsZero)
+{
+    const QByteArray faces = "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const struct {
+        const char* name;
+        QByteArray file;
+        Math::Point second; // the second vertex in scene axes (x mirrored)
+    } cases[] = {
+        {"without z", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n" + faces +
+                          "0 0\n1 2\n0 1\n3 0 1 2\n",
+         Math::Point(-1.0f, 2.0f, 0.0f)},
+        {"without x", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float y\nproperty float z\n" + faces +
+                          "0 0\n2 3\n0 1\n3 0 1 2\n",
+         Math::Point(0.0f, 2.0f, 3.0f)},
+    };
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("plane.ply"));
+        WriteFile(path, c.file);
+        const auto imported = ImportPath(path);
+        ASSERT_EQ(imported->size(), 1u);
+        const GeometryObject& object = *(*imported)[0];
+        ASSERT_EQ(object.GetVertexCount(), 3);
+        ASSERT_EQ(object.GetFaceCount(), 1);
+        EXPECT_EQ(object.GetVertices()[1].position.x, c.second.x);
+        EXPECT_EQ(object.GetVertices()[1].position.y, c.second.y);
+        EXPECT_EQ(object.GetVertices()[1].position.z, c.second.z);
+    }
 }
 
 TEST(PlyImporter, ElementsAreReadInHeaderOrderAndOthersSkipped)

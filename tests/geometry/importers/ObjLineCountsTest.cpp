@@ -31,6 +31,13 @@ Expected ExpectedCounts(const QByteArray& text, qint64 maxLineLength)
 {
     Expected expected;
     bool anyVertex = false;
+    // An object's faces name its own vertices: without one it has none.
+    const auto endObject = [&expected] {
+        ObjLineCounts::Object& object = expected.objects.back();
+        if (object.vertices == 0)
+            object.faces = 0;
+        expected.mayHoldFaces = expected.mayHoldFaces || object.faces > 0;
+    };
     for (const QByteArray& line : text.split('\n')) {
         if (line.size() > maxLineLength)
             return Expected{false, {}, false};
@@ -48,12 +55,13 @@ Expected ExpectedCounts(const QByteArray& text, qint64 maxLineLength)
                 ++object.colors;
         } else if (words[0] == "f" && words.size() >= 4) {
             expected.mayHoldFaces = expected.mayHoldFaces || anyVertex;
-            if (object.vertices > 0)
-                object.faces += words.size() == 5 ? 2 : 1;
+            object.faces += words.size() == 5 ? 2 : 1;
         } else if (words[0] == "o") {
+            endObject();
             expected.objects.emplace_back();
         }
     }
+    endObject();
     return expected;
 }
 
@@ -90,6 +98,9 @@ TEST(ObjLineCounts, HandWrittenLines)
         {"words like the letters", "vv 1\nff 1 2 3\noo x\nvertex\nf1 2 3 4\nv\n"},
         {"faces before any vertex", "f 1 2 3\no a\nf 1 2 3 4\nv\nf 1 2 3\n"},
         {"a later object without vertices", "v\no a\nf 1 2 3\nv\nf 1 2 3 4\no\nf 1 2 3\n"},
+        {"faces before the vertices of their object", "o a\nf 1 2 3\nf 1 2 3 4\nv\nv\nv\no b\nf 1 2 3\n"},
+        {"faces only in objects without vertices", "v\nv\nv\no a\nf 1 2 3\n"},
+        {"faces before any vertex of the file, in its object", "f 1 2 3\nv\nv\nv\n"},
         {"blanks of every kind", "\t v\r\n \v\f f\t1 \t 2\r3\r\n\r\n  \n o\tname\n"},
         {"blanks running over 64 characters", blanks64 + "  v 1 2 3 4 5 6\n" + blanks64 + blanks64 + "f 1 2 3\n"},
         {"a line of words over 64 characters", "v" + QByteArray(" 1").repeated(40) + "\nf" + QByteArray(" 2").repeated(70) + "\n"},

@@ -495,7 +495,7 @@ void ArchesTabWidget::SetShowBrackets(int nState)
     settings.ShowBracketsInArchTab = nState == Qt::Checked;
     settings.Save();
     if (Geometry::Geometry* scene = m_Study->GetActiveGeometry()) {
-        scene->SetShowBrackets(nState == Qt::Checked);
+        scene->SetBracketsShownInArchesTab(nState == Qt::Checked);
         scene->UpdateGeometry();
     }
 }

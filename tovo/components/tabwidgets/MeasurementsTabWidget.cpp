@@ -638,7 +638,7 @@ void MeasurementsTabWidget::ShowBracketsActionTriggered()
     Geometry::Geometry* scene = Scene();
     if (!scene)
         return;
-    scene->SetShowBrackets(m_ShowBrackets->isChecked());
+    scene->SetBracketsShownInMeasurementsTab(m_ShowBrackets->isChecked());
     scene->UpdateState();
     scene->UpdateGeometry();
 }

@@ -30,12 +30,6 @@ void BaseGeometryExporter::FreeBuffer()
     exportSize = 0;
 }
 
-void BaseGeometryExporter::ResetExportData()
-{
-    FreeBuffer();
-    parentWidget = nullptr;
-}
-
 void BaseGeometryExporter::SetFileName(const std::wstring& name)
 {
     fileName = name;

@@ -50,8 +50,10 @@ protected:
     virtual void SetDefaultFileName() = 0;
     /// Builds the STLX bytes into exportBuffer and exportSize; true on success.
     virtual bool CreateExportBuffer() = 0;
-    /// Forgets the inputs of the export; the base frees the buffer and forgets the parent.
-    virtual void ResetExportData();
+    /// Forgets the inputs of the export, once it is over or refused. The buffer stays until the
+    /// next export replaces it or the exporter goes, and the parent stays, so that the message
+    /// that closes the export opens over it.
+    virtual void ResetExportData() = 0;
 
     /// Frees the buffer of the last export.
     void FreeBuffer();

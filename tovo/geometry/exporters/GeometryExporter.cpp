@@ -49,7 +49,6 @@ bool GeometryExporter::CreateExportBuffer()
 
 void GeometryExporter::ResetExportData()
 {
-    BaseGeometryExporter::ResetExportData();
     scene = nullptr;
     progress = nullptr;
     defaultFileName.clear();

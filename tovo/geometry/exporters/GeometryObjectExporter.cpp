@@ -39,7 +39,6 @@ bool GeometryObjectExporter::CreateExportBuffer()
 
 void GeometryObjectExporter::ResetExportData()
 {
-    BaseGeometryExporter::ResetExportData();
     object = nullptr;
     progress = nullptr;
     defaultFileName.clear();

@@ -62,7 +62,6 @@ bool ImplantExporter::CreateExportBuffer()
 
 void ImplantExporter::ResetExportData()
 {
-    BaseGeometryExporter::ResetExportData();
     m_Implant = nullptr;
     m_Layer = nullptr;
     m_LayerIndex = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 #include <string>
 
 namespace Tovo::Geometry::Importers {
@@ -44,6 +45,21 @@ std::string_view After(std::string_view text, std::size_t count)
 } // namespace
 
 std::vector<GeometryObject*> ObjImporter::Import()
+{
+    // The lists grow with the file; a file larger than the memory left ends the import, not the
+    // program.
+    try {
+        return ReadObjects();
+    } catch (const std::bad_alloc&) {
+        Utils::WriteLog("ObjImporter::Import memory error");
+        DeleteObjects(m_Objects);
+        ReleaseVertices();
+        ReleaseFaces();
+        return {};
+    }
+}
+
+std::vector<GeometryObject*> ObjImporter::ReadObjects()
 {
     QFile file(QString::fromStdWString(m_Path));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -192,18 +208,20 @@ void ObjImporter::ReadFace(const std::vector<std::string_view>& tokens)
     float uv[8] = {};
     bool textured = false;
     const size_t cornerCount = tokens.size() == 5 ? 4 : 3;
-    const size_t vertexCount = m_Vertices.size();
     for (size_t j = 0; j < cornerCount; ++j) {
         bool cornerTextured = false;
         ReadCorner(tokens[j + 1], corners[j], uv + 2 * j, cornerTextured);
         textured = textured || cornerTextured;
-        // A face names vertices read before it: one that names any other damages its object,
-        // which is dropped when it ends; its faces are not held until then.
-        if (corners[j] < 0 || static_cast<size_t>(corners[j]) >= vertexCount) {
+        // A face names vertices of its own object, read before or after it: one that names a
+        // vertex before the object's first damages the object, which is dropped when it ends;
+        // its faces are not held until then. Indices past the vertices read so far are checked
+        // when the object ends.
+        if (corners[j] < 0) {
             m_FacesDamaged = true;
             ReleaseFaces();
             return;
         }
+        m_LargestCorner = std::max(m_LargestCorner, corners[j]);
     }
     // Texture records are kept from the first textured face on, zeros for the faces before it.
     if (textured && !m_AnyFaceTextured)
@@ -249,8 +267,12 @@ void ObjImporter::StartObject(std::string_view name)
 void ObjImporter::FinishObject()
 {
     const bool damaged = m_FacesDamaged;
+    const int32_t largestCorner = m_LargestCorner;
     m_FacesDamaged = false;
+    m_LargestCorner = -1;
     if (m_Vertices.empty()) {
+        // Its faces name no vertex of it.
+        ReleaseFaces();
         if (!m_Objects.empty()) {
             std::vector<GeometryObject*> last{m_Objects.back()};
             m_Objects.pop_back();
@@ -278,7 +300,8 @@ void ObjImporter::FinishObject()
 
     const size_t vertexCount = m_Vertices.size();
     const size_t colorCount = m_Colors.size();
-    if (damaged || vertexCount > INT_MAX || m_Faces.size() > INT_MAX ||
+    if (damaged || static_cast<int64_t>(largestCorner) >= static_cast<int64_t>(vertexCount) ||
+        vertexCount > INT_MAX || m_Faces.size() > INT_MAX ||
         !object->CreateVertices(static_cast<unsigned>(vertexCount))) {
         ReleaseVertices();
         dropObject();
@@ -290,7 +313,7 @@ void ObjImporter::FinishObject()
         std::copy(m_Colors.begin(), m_Colors.end(), object->GetPrimaryColors());
     ReleaseVertices();
 
-    // Every face names vertices read before it (ReadFace checks them).
+    // Every face names a vertex of the object (checked above).
     if (!object->CreateFaces(static_cast<unsigned>(m_Faces.size()))) {
         dropObject();
         return;

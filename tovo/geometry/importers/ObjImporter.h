@@ -30,10 +30,13 @@ public:
 
     using GeometryObjectImporter::GeometryObjectImporter;
 
-    /// The objects in file order; empty when the file cannot be opened or holds no mesh.
+    /// The objects in file order; empty when the file cannot be opened or holds no mesh, or
+    /// when memory runs out while it is read.
     std::vector<GeometryObject*> Import() override;
 
 private:
+    // Import's reading; lets std::bad_alloc of the lists out.
+    std::vector<GeometryObject*> ReadObjects();
     // The line's parts between spaces, the prefix word included; valid until the next call.
     const std::vector<std::string_view>& SplitAtSpaces(std::string_view line);
     // Line handlers; tokens are the line's parts, the prefix word included.
@@ -68,8 +71,12 @@ private:
     // faces; empty while no face is textured.
     std::vector<FaceTextureCoordinates> m_FaceTextures;
     bool m_AnyFaceTextured = false;
-    // A face of the current object named a vertex not read before it: the object is dropped.
+    // A face of the current object named a vertex before the object's first: the object is
+    // dropped when it ends.
     bool m_FacesDamaged = false;
+    // The largest vertex index the current object's faces name; the object is dropped when it
+    // ends with no more vertices than that.
+    int32_t m_LargestCorner = -1;
     std::vector<Material> m_Materials;
     Material m_CurrentMaterial;
     std::vector<GeometryObject*> m_Objects;

@@ -114,7 +114,7 @@ bool ObjLineCounts::Count(QIODevice& file, qint64 maxLineLength)
         if (!CountLines(last.data(), last.data() + last.size()))
             return false;
     }
-    m_Objects.back() = m_Current;
+    EndObject();
     return !lines.TooLong();
 }
 
@@ -177,10 +177,8 @@ bool ObjLineCounts::CountLines(const char* at, const char* const stop)
             const uint64_t part = rest & BelowLowest(objectLine);
             const uint64_t vertices = heads & c.v & part;
             const uint64_t faces = heads & c.f & part;
-            const uint64_t afterFirstVertex = AboveLowest(vertices);
-            const uint64_t facesSeen = faces & (m_AnyVertex ? ~uint64_t(0) : afterFirstVertex);
-            const uint64_t facesCounted = m_Current.vertices > 0 ? ~uint64_t(0) : afterFirstVertex;
-            for (uint64_t lines = (vertices & ~endsSoon) | facesSeen; lines;) {
+            const uint64_t afterAVertex = m_AnyVertex ? ~uint64_t(0) : AboveLowest(vertices);
+            for (uint64_t lines = (vertices & ~endsSoon) | faces; lines;) {
                 const uint64_t line = lines & -lines;
                 lines ^= line;
                 // The line's words are those starting from its first to its end.
@@ -188,7 +186,7 @@ bool ObjLineCounts::CountLines(const char* at, const char* const stop)
                 OpenLine walked;
                 walked.open = true;
                 walked.face = (faces & line) != 0;
-                walked.counted = (facesCounted & line) != 0;
+                walked.afterAVertex = (afterAVertex & line) != 0;
                 walked.words = static_cast<size_t>(SetBits(wordStarts & fromLine & BelowLowest(ends & fromLine)));
                 if (ends & fromLine)
                     Close(walked);
@@ -199,7 +197,7 @@ bool ObjLineCounts::CountLines(const char* at, const char* const stop)
             m_AnyVertex = m_AnyVertex || vertices != 0;
             if (!objectLine)
                 break;
-            m_Objects.back() = m_Current;
+            EndObject();
             m_Objects.emplace_back();
             m_Current = Object();
             rest &= AboveLowest(objectLine);
@@ -217,9 +215,17 @@ void ObjLineCounts::Close(const OpenLine& line)
     }
     if (line.words < 4)
         return;
-    m_AnyFace = true;
-    if (line.counted)
-        m_Current.faces += line.words == 5 ? 2 : 1;
+    m_Current.faces += line.words == 5 ? 2 : 1;
+    m_AnyFace = m_AnyFace || line.afterAVertex;
+}
+
+void ObjLineCounts::EndObject()
+{
+    // The faces of an object name its own vertices: without a vertex it holds no triangle.
+    if (m_Current.vertices == 0)
+        m_Current.faces = 0;
+    m_AnyFace = m_AnyFace || m_Current.faces > 0;
+    m_Objects.back() = m_Current;
 }
 
 } // namespace Tovo::Geometry::Importers

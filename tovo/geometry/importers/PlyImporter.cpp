@@ -254,16 +254,12 @@ void PlyImporter::PrepareBody(qint64 bytesLeft)
         if (needed > bytesLeft)
             Fail("Unexpected end of file");
     }
-    // Only a mesh is geometry: vertices with a position and faces that name them.
-    bool hasX = false, hasY = false, hasZ = false, hasIndices = false;
-    for (const VertexPropertyReader& reader : m_VertexReaders) {
-        hasX = hasX || reader.component == VertexComponent::X;
-        hasY = hasY || reader.component == VertexComponent::Y;
-        hasZ = hasZ || reader.component == VertexComponent::Z;
-    }
+    // Only a mesh is geometry: vertices and faces that name them. A coordinate the vertices do
+    // not have is 0.
+    bool hasIndices = false;
     for (const FacePropertyReader& reader : m_FaceReaders)
         hasIndices = hasIndices || reader.component == FaceComponent::VertexIndices;
-    if (m_VertexCount == 0 || m_FaceCount == 0 || !hasX || !hasY || !hasZ || !hasIndices)
+    if (m_VertexCount == 0 || m_FaceCount == 0 || !hasIndices)
         Fail("No mesh in file");
     if (m_VertexCount > INT_MAX / 2 || m_FaceCount > INT_MAX / 2)
         Fail("Memory error");
