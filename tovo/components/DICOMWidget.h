@@ -266,8 +266,6 @@ public:
     /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
     /// the implant. Runs of the same kind of step are one undo step.
     void MovementCommand(int command) override;
-    /// Arc cosine that answers 0 above 1 and pi below -1.
-    static double ClampedAcos(double value);
     /// The samples of the panoramic curve through control points p (slice millimetres): per
     /// segment a cubic Bezier with handles from the neighbouring points, sampled max(10,
     /// length / 5) times; none below two points.

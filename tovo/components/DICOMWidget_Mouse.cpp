@@ -49,15 +49,6 @@ bool EditsStudy(int mode)
 
 } // namespace
 
-double DICOMWidget::ClampedAcos(double value)
-{
-    if (value > 1.0)
-        return 0.0;
-    if (value < -1.0)
-        return 3.14159265358979323846;
-    return std::acos(value);
-}
-
 bool DICOMWidget::AreCrossLinesGrabbable() const
 {
     return study && state.crossLinesEnabled && showButtons && !study->IsComparison() &&
@@ -489,12 +480,13 @@ void DICOMWidget::CrossLineDragStep(const QPoint& pos)
     const Point a(g.line2[0].x - hw, g.line2[0].y - hh, 0.0f), b(g.line2[1].x - hw, g.line2[1].y - hh, 0.0f);
     const Point c = g.line1Plane.IntersectLine(a, b);
     const Point last(static_cast<float>(lastMousePos.x()) - hw, static_cast<float>(lastMousePos.y()) - hh, 0.0f);
-    const Vector from = Tovo::Math::Normalized(last - c), to = Tovo::Math::Normalized(mouse - c);
-    float angle = static_cast<float>(ClampedAcos(from.Dot(to)) * 180.0 / 3.1415);
     Plane side;
     side.SetFromPoints(c, last, Point(last.x, last.y, 1.0f));
-    if (!side.IsInFront(mouse, std::ldexp(1.0, -52)))
-        angle = -angle;
+    const float angle = TurnAngle(c, last, mouse, side);
+    // No turn (the mouse went along its arm, or it is on the crossing and has no direction):
+    // nothing to record.
+    if (angle == 0.0f)
+        return;
     std::unique_ptr<Tovo::History::HistorySet> set;
     if (firstMove)
         set = std::make_unique<Tovo::History::HistorySet>();
