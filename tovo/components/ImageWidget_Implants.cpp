@@ -495,7 +495,8 @@ void ImageWidget::PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& sce
         int bodySegments = 0;
         float bodyMin = 10000.0f, bodyMax = 0.0f;
         double abutmentAngle = 0.0, abutmentRotation = 0.0, abutmentShift = 0.0;
-        const QColor colour = ImplantQColor(definition.GetColor(), 255);
+        // The implant's own colour, as the 3D view paints it ("Change color" sets it).
+        const QColor colour = ImplantQColor(implant->GetImplantParameters().color, 255);
         for (int index = 0; index < definition.GetLayerCount(); ++index) {
             Tovo::Implants::ImplantLayer* layer = definition.GetLayer(index);
             if (!layer) {
