@@ -921,6 +921,32 @@ TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
         EXPECT_NEAR((volume().GetParameters().m_Curves.m_vecPoints[1][i] - before[i]).Length(), 0.0f, 1e-4f) << i;
 }
 
+// The marker of the current cross-section dragged from the first section past the start of the
+// curve and back into it: the sections it passes are one undo step.
+TEST_F(PanoramicLayout, MarkerDraggedPastTheFirstSectionAndBackIsOneUndoStep)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    volume().SetCurrentPanoramicSlice(0, false);
+    layout.SetFocusedImageWidget(panoramic);
+    panoramic->UpdateAndRepaint();
+    history()->ClearHistory();
+    ASSERT_TRUE(panoramic->AreMarkersValid());
+    const QPoint grab(panoramic->GetSliceMarkerX(), panoramic->height() / 4);
+    QTest::mousePress(panoramic, Qt::LeftButton, Qt::NoModifier, grab);
+    for (const QPoint& at : {grab - QPoint(30, 0), grab + QPoint(40, 0)}) {
+        QMouseEvent move(QEvent::MouseMove, at, panoramic->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(panoramic, &move);
+    }
+    QTest::mouseRelease(panoramic, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 0));
+    EXPECT_GT(volume().GetParameters().m_nCurrentSlice, 0) << "the marker took the section along";
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_EQ(volume().GetParameters().m_nCurrentSlice, 0);
+    EXPECT_FALSE(history()->CanUndo()) << "one step";
+}
+
 // Each line of the panoramic image's panel opens the dialog that changes what it names, in one
 // undo step; a cancelled dialog changes and records nothing.
 TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)

@@ -260,10 +260,10 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
             const float arc = state.zoom * (static_cast<float>(pos.x()) - state.pan.x - static_cast<float>(width() / 2)) +
                               length * 0.5f;
             const int index = static_cast<int>(std::floor(arc / step));
-            if (index != volume.GetParameters().m_nCurrentSlice) {
-                volume.SetCurrentPanoramicSlice(index, firstMove);
+            // Past either end the volume keeps its first or last section and records nothing:
+            // the drag's undo step waits for the first move that changes the section.
+            if (index != volume.GetParameters().m_nCurrentSlice && volume.SetCurrentPanoramicSlice(index, firstMove))
                 firstMove = false;
-            }
         }
     } else if (mouseMode == 6) {
         // The grabbed nerve point goes to the panoramic surface under the mouse.
