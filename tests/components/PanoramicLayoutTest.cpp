@@ -884,6 +884,40 @@ TEST_F(PanoramicLayout, AWheelNotchBeforeTheFirstFitLeavesAZoomTheCurveFits)
     EXPECT_NEAR(zoom(), panoramic->GetFitZoom() * std::exp(-0.1f), 1e-5f);
 }
 
+// The wheel zooms about the main section's level: the row that shows that level keeps showing
+// it, while the curve's section stands higher.
+TEST_F(PanoramicLayout, WheelZoomKeepsTheMainSectionsLevelInItsRow)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    const Tovo::Math::Vector up = p.m_Curves.GetPlaneNormal();
+    volume().SetSectionCenter(p.GetSection(true).m_Center + up * 15.0f, false, nullptr, true);
+    panoramic->UpdateAndRepaint();
+    const float mainLevel = up.Dot(Tovo::Math::Vector(p.GetSection(false).m_Center));
+    const int x = panoramic->width() / 2;
+    // The height above the curve's plane of what a row shows.
+    const auto heightAt = [&](int y) {
+        Point q;
+        EXPECT_TRUE(panoramic->WidgetToVolume(x, y, q));
+        return up.Dot(Tovo::Math::Vector(q));
+    };
+    int row = 0;
+    for (int y = 1; y < panoramic->height(); ++y)
+        if (std::fabs(heightAt(y) - mainLevel) < std::fabs(heightAt(row) - mainLevel))
+            row = y;
+    ASSERT_GT(row, 0);
+    ASSERT_LT(row, panoramic->height() - 1) << "the main section's level is in the picture";
+    const QPoint centre(x, panoramic->height() / 2);
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, panoramic->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(panoramic, &wheel);
+    }
+    const float zoom = panoramic->GetViewState().zoom;
+    EXPECT_NEAR(heightAt(row), mainLevel, 1.5f * zoom);
+}
+
 // The scroll bar moves through the cross-sections and Ctrl + wheel on the panoramic image shifts
 // the curve by a millimetre a notch; a run of either is one undo step.
 TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
@@ -958,17 +992,20 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
     const auto number = [](double value) { return [value](QInputDialog* d) { d->setDoubleValue(value); }; };
     const auto item = [](const char* text) { return [text](QInputDialog* d) { d->setTextValue(text); }; };
+    // Any button opens a line's dialog (a right press there gives no menu).
     struct Case {
         int line;
+        Qt::MouseButton button;
         QString title;
         std::function<void(QInputDialog*)> answer;
         std::function<bool()> changed;
     };
     const Case cases[] = {
-        {0, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
-        {1, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
-        {2, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
-        {3, "Set sharpen factor", item("x 3"), [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
+        {0, Qt::LeftButton, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
+        {1, Qt::RightButton, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
+        {2, Qt::MiddleButton, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
+        {3, Qt::RightButton, "Set sharpen factor", item("x 3"),
+         [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -976,7 +1013,7 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
         const QPoint line = panoramic->GetPanelRect(c.line).center();
         {
             Tovo::Test::ModalAnswers cancel({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
-            QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+            QTest::mouseClick(panoramic, c.button, Qt::NoModifier, line);
             EXPECT_EQ(cancel.Titles(), QStringList{c.title});
         }
         EXPECT_FALSE(c.changed());
@@ -987,7 +1024,7 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
             c.answer(dialog);
             dialog->accept();
         }});
-        QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+        QTest::mouseClick(panoramic, c.button, Qt::NoModifier, line);
         EXPECT_TRUE(answers.AllUsed());
         EXPECT_TRUE(c.changed());
         ASSERT_TRUE(history()->CanUndo());
@@ -999,6 +1036,27 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     }
     panoramic->UpdateAndRepaint();
     panoramic->grab().save(Shots() + "/panel-values.png");
+}
+
+// The cross-sections' panel lines open their dialogs for the right and the middle button too.
+TEST_F(PanoramicLayout, SlicesPanelLinesAnswerEveryButton)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    layout.SetFocusedImageWidget(slices);
+    slices->UpdateAndRepaint();
+    slices->repaint();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        Tovo::Test::ModalAnswers cancel({[](QWidget* window) {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+        }});
+        QTest::mouseClick(slices, button, Qt::NoModifier, slices->GetPanelRect(0).center());
+        EXPECT_EQ(cancel.Titles(), QStringList{"Change thickness"});
+    }
 }
 
 // The millimetre ruler along the panoramic image's foot, read from the screen as what Return
@@ -1217,6 +1275,21 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
     EXPECT_FALSE(history()->CanUndo()) << "one step";
     EXPECT_EQ(p.m_nSlicesMode, 2);
     EXPECT_TRUE(looksAs(4));
+
+    // A middle drag leaves the positioning sections and the view as they are, and records nothing.
+    history()->ClearHistory();
+    slices->UpdateAndRepaint();
+    {
+        const Tovo::Components::PanoramicSlicesViewState before = slices->GetViewState();
+        const QPoint at(slices->width() / 4, slices->height() / 2);
+        QTest::mousePress(slices, Qt::MiddleButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(25, 10), slices->mapToGlobal(at + QPoint(25, 10)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slices, &move);
+        QTest::mouseRelease(slices, Qt::MiddleButton, Qt::NoModifier, at + QPoint(25, 10));
+        EXPECT_EQ(slices->GetViewState().pan, before.pan);
+        EXPECT_FALSE(history()->CanUndo()) << "a middle drag in positioning records nothing";
+    }
 
     // The implant dragged 30 pixels sideways on the left section, in steps as a hand does.
     history()->ClearHistory();

@@ -66,7 +66,8 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         return;
     const QPoint pos = event->pos();
     const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
-    if (infoPanelShown && event->button() == Qt::LeftButton) {
+    // The panel's lines answer any button.
+    if (infoPanelShown) {
         const auto hit = [&](int index) { return panelRects[index].contains(pos); };
         if (hit(0))
             return ShowThicknessDialog();
@@ -163,6 +164,9 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint d = pos - lastMousePos;
     const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
+    // The implant positioning sections stay where they are: a middle drag does nothing there.
+    if (!normal && (event->buttons() & Qt::MiddleButton) && !(event->buttons() & Qt::LeftButton))
+        return;
     const std::size_t grabbedCell = static_cast<std::size_t>(grabbedOutline.tileIndex);
     if ((dragTarget == 2 || dragTarget == 3) && grabbedCell < slices.size()) {
         // On the section the implant was grabbed on, whatever cell the mouse is over.

@@ -102,11 +102,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    /// Height of the active curve's section above the curve's plane (mm).
-    float GetSectionLevel() const;
-    /// Screen x of cross-section index and y of the section level for a zoom.
+    /// Height above the curve's plane (mm) of the active curve's section, or of the main section.
+    float GetSectionLevel(bool curveSection) const;
+    /// Screen x of cross-section index and y of a section's level (as GetSectionLevel) for a zoom.
     float SliceMarkerAt(int index, float zoom) const;
-    float LevelMarkerAt(float zoom) const;
+    float LevelMarkerAt(float zoom, bool curveSection) const;
     /// The strip holding a widget pixel; null outside the strips.
     const Tovo::Layers::SectionPlacement* TileAt(int x, int y) const;
     /// Implants, user-drawn meshes and the points of the nerve being drawn, cut by the strips.

@@ -140,8 +140,8 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
     if (!study)
         return;
     const QPoint pos = event->pos();
-    if (infoPanelShown && event->button() == Qt::LeftButton) {
-        // Density, sharpen, thickness and distance, in this order.
+    if (infoPanelShown) {
+        // Density, sharpen, thickness and distance, in this order, for any button.
         for (int index : {2, 3, 0, 1})
             if (panelRects[index].contains(pos)) {
                 ShowValueDialog(index);
@@ -308,12 +308,13 @@ void PanoramicWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PanoramicWidget::ZoomAnchored(float newZoom)
 {
-    // The current cross-section and the section level keep their place on the screen.
+    // The current cross-section and the main section's level keep their place on the screen
+    // (the blue marker, the curve section's level, moves when the two levels differ).
     const float length = study->GetLayerContainer().GetActiveCurveLength();
     if (length > 0.01f && state.zoom > 0.0f) {
         const int index = study->GetLayerContainer().GetParameters().m_nCurrentSlice;
-        const float ax = SliceMarkerAt(index, state.zoom), ay = LevelMarkerAt(state.zoom);
-        const float bx = SliceMarkerAt(index, newZoom), by = LevelMarkerAt(newZoom);
+        const float ax = SliceMarkerAt(index, state.zoom), ay = LevelMarkerAt(state.zoom, false);
+        const float bx = SliceMarkerAt(index, newZoom), by = LevelMarkerAt(newZoom, false);
         state.pan.x -= bx - ax;
         state.pan.y -= by - ay;
     }
