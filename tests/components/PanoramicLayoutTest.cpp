@@ -598,6 +598,22 @@ TEST_F(PanoramicLayout, MeasurementPickedOnACrossSectionIsDrawnAndDraggedThere)
     // Red along the line, away from the label in its middle.
     EXPECT_TRUE(ColourNear(*picture, (a * 5 + b) / 6, 1, QColor(255, 0, 0))) << "the current measurement's line";
     sections->grab().save(Shots() + "/section-measurement.png");
+    // The value's box is framed in black; only the line to its middle is red where it enters.
+    {
+        const QRect box = measurement->GetLabelRect().toAlignedRect();
+        const QRect outer = box.adjusted(-1, -1, 1, 1), inner = box.adjusted(2, 2, -2, -2);
+        int frame = 0, black = 0, red = 0;
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (inner.contains(x, y) || !picture->rect().contains(x, y))
+                    continue;
+                ++frame;
+                black += picture->pixelColor(x, y) == QColor(0, 0, 0);
+                red += picture->pixelColor(x, y) == QColor(255, 0, 0);
+            }
+        EXPECT_GT(black, frame / 4) << "of " << frame;
+        EXPECT_LT(red, 8) << "of " << frame;
+    }
 
     // The second point dragged 15 pixels right: it moves 15 pixels' worth along the section.
     history()->ClearHistory();

@@ -223,10 +223,10 @@ protected:
     static void DrawPointMarker(QPainter& painter, const Tovo::Math::Point& screen, const QColor& colour);
     /// While the scene's measurements tab is active: the defining points of the visible planes
     /// and the visible measurements lying on the slice (the current plane and measurement red,
-    /// the others blue), with the current measurement's value label (decimals after the point),
-    /// whose rectangle the measurement keeps for hit tests.
+    /// the others blue), with the current measurement's value label (decimals after the point,
+    /// a white box framed in labelFrame), whose rectangle the measurement keeps for hit tests.
     void PaintMeasurements(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame, float zoom,
-                           const Tovo::Math::Point& pan, int decimals);
+                           const Tovo::Math::Point& pan, int decimals, const QColor& labelFrame);
     /// The lines where the slice cuts the visible user-created meshes (and, unless
     /// userCreatedOnly, the other meshes while the layout shows outlines and objects, with their
     /// translucent projection when the setting asks for it).

@@ -207,7 +207,7 @@ void PanoramicSlicesWidget::UpdateImage()
         const SectionPlacement& cell = slices[i];
         painter.setClipRect(cell.x, cell.y, cell.width, cell.height);
         const SliceContext context = TileContext(cell);
-        PaintMeasurements(painter, *scene, context, state.zoom, state.pan, 1);
+        PaintMeasurements(painter, *scene, context, state.zoom, state.pan, 1, QColor(0, 0, 0));
         PaintMeshOutlines(painter, *scene, context, state.zoom, state.pan, false);
         PaintNervePoints(painter, *scene, context, state.zoom, state.pan);
         PaintImplants(painter, *scene, context, state.zoom, state.pan, static_cast<int>(i));
