@@ -1075,6 +1075,70 @@ TEST_F(PanoramicLayout, SlicesPanelLinesAnswerEveryButton)
     }
 }
 
+// The cross-sections' swap button, which no layout shows: once shown it stands white at the top
+// right and a press on it asks for the swap.
+TEST_F(PanoramicLayout, TheCrossSectionsSwapButtonAsksForTheSwap)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    EXPECT_FALSE(slices->IsSwapButtonShown());
+    slices->SetSwapButtonShown(true);
+    slices->UpdateAndRepaint();
+    const QRect button = slices->GetSwapButtonRect();
+    EXPECT_EQ(button, QRect(slices->width() - 42, 4, 10, 10));
+    const QImage shown = Tovo::Test::ShownOnScreen(*slices);
+    shown.save(Shots() + "/swap-button.png");
+    // Its top edge, its middle line and the line from the middle to its right edge.
+    for (const QPoint& white : {button.topLeft() + QPoint(2, 0), QPoint(button.x() + 5, button.y() + 2),
+                                QPoint(button.x() + 8, button.y() + 5)})
+        EXPECT_EQ(shown.pixelColor(white), QColor(Qt::white)) << white.x() << ", " << white.y();
+    QSignalSpy swap(slices, &Tovo::Components::PanoramicSlicesWidget::SwapViews);
+    QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(swap.count(), 1);
+    slices->SetSwapButtonShown(false);
+    QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(swap.count(), 1) << "a hidden button asks nothing";
+}
+
+// The sharpen and keep-zoom lines of the cross-sections' panel: when the shell is asked to
+// refresh its controls, the view already has the chosen value.
+TEST_F(PanoramicLayout, TheCrossSectionsValueDialogsRefreshTheControlsWithTheNewValue)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    layout.SetFocusedImageWidget(slices);
+    slices->UpdateAndRepaint();
+    slices->repaint();
+    struct Case {
+        int line;
+        const char* answer;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {4, "x 2", [&] { return slices->GetViewState().sharpenFactor == 2; }},
+        {5, "Off", [&] { return !slices->GetViewState().keepZoom; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_FALSE(c.changed());
+        bool lastSawTheValue = false;
+        const QMetaObject::Connection refresh =
+            QObject::connect(&layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal,
+                             [&] { lastSawTheValue = c.changed(); });
+        Tovo::Test::ModalAnswers answers({[&c](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(c.answer);
+            dialog->accept();
+        }});
+        QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, slices->GetPanelRect(c.line).center());
+        QObject::disconnect(refresh);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(c.changed());
+        EXPECT_TRUE(lastSawTheValue);
+    }
+}
+
 // The millimetre ruler along the panoramic image's foot, read from the screen as what Return
 // (the information panel off) takes away: at 0.3 mm per pixel a 20 mm tick every 66.7 pixels
 // from x = 10 and a half as tall 2 mm tick every 6.67 pixels between them, on a line from x = 10

@@ -320,6 +320,17 @@ void PanoramicSlicesWidget::paintEvent(QPaintEvent*)
                     }
                 }
         }
+        if (swapButtonShown) {
+            // A square with a vertical line through its middle and a horizontal one from the
+            // middle to its right edge.
+            swapRect = QRect(width() - 42, 4, 10, 10);
+            const int middleX = swapRect.x() + swapRect.width() / 2, middleY = swapRect.y() + swapRect.height() / 2;
+            painter.setPen(Qt::white);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(swapRect);
+            painter.drawLine(middleX, swapRect.y(), middleX, swapRect.y() + swapRect.height());
+            painter.drawLine(middleX, middleY, swapRect.x() + swapRect.width(), middleY);
+        }
     }
     if (layout && layout->GetFocusedImageWidget() == this) {
         const Tovo::Math::Color c = Tovo::ApplicationSettings::Settings::Instance().GetColor(27);

@@ -82,6 +82,10 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         if (hit(2))
             return ShowLayoutMenu(pos);
     }
+    if (swapButtonShown && swapRect.contains(pos)) {
+        emit SwapViews();
+        return;
+    }
     if (event->button() == Qt::RightButton) {
         if (std::unique_ptr<QMenu> menu = ContextMenuAt(pos))
             menu->exec(mapToGlobal(pos));
@@ -376,6 +380,9 @@ void PanoramicSlicesWidget::ShowSharpenDialog()
     RecordViewState();
     state.sharpenFactor = static_cast<std::uint8_t>(factor);
     UpdateAndRepaint();
+    // The shell's controls read the new factor.
+    if (layout)
+        layout->UpdateComponents();
 }
 
 void PanoramicSlicesWidget::ShowKeepZoomDialog()
@@ -389,6 +396,8 @@ void PanoramicSlicesWidget::ShowKeepZoomDialog()
     RecordViewState();
     state.keepZoom = chosen == items[0];
     UpdateAndRepaint();
+    if (layout)
+        layout->UpdateComponents();
 }
 
 void PanoramicSlicesWidget::ShowLayoutMenu(const QPoint& pos)
