@@ -1,11 +1,27 @@
 #include "tovo/components/ImageWidget.h"
 
+#include <QGestureEvent>
+
 namespace Tovo::Components {
 
 ImageWidget::ImageWidget(BaseViewWidget* layout) : QWidget(nullptr), layout(layout)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_MouseTracking);
+    grabGesture(Qt::PanGesture);
+    grabGesture(Qt::PinchGesture);
+}
+
+bool ImageWidget::event(QEvent* event)
+{
+    if (event->type() == QEvent::Gesture)
+        return GestureEvent(static_cast<QGestureEvent*>(event));
+    return QWidget::event(event);
+}
+
+bool ImageWidget::GestureEvent(QGestureEvent*)
+{
+    return false;
 }
 
 void ImageWidget::SetStudy(Tovo::Studies::Study* shown)

@@ -17,6 +17,7 @@
 
 class QAction;
 class QColor;
+class QGestureEvent;
 class QMenu;
 class QPainter;
 
@@ -116,6 +117,9 @@ public:
     virtual int GetOperationSubMode() const { return operationSubMode; }
     /// A keyboard movement command (0-15) for the current item or implant; nothing in the base.
     virtual void MovementCommand(int command);
+    /// Every pan and pinch gesture on the view comes here; the 2D views do not act on gestures
+    /// and answer false (not handled).
+    virtual bool GestureEvent(QGestureEvent* event);
 
     /// Whether the view writes its information texts (off while a layout grabs a screenshot).
     bool IsInformationTextShown() const { return informationTextShown; }
@@ -166,6 +170,8 @@ public slots:
     void FinishSetNerveObjectPointsActionTriggered();
 
 protected:
+    /// Routes gesture events to GestureEvent.
+    bool event(QEvent* event) override;
     /// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
     /// scene point centre (the scene shares the volume's millimetre frame).
     static Tovo::Math::Matrix SliceRotationAbout(const Tovo::Math::Vector& u, const Tovo::Math::Vector& v,
