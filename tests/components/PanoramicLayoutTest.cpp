@@ -1139,6 +1139,39 @@ TEST_F(PanoramicLayout, TheCrossSectionsValueDialogsRefreshTheControlsWithTheNew
     }
 }
 
+// A drag with the tool that zooms all the views goes through the hosting layout: hosted by the
+// DICOM layout, the panoramic image zooms its three slices in one undo step.
+TEST_F(PanoramicLayout, ADragWithTheZoomAllToolZoomsTheHostingLayoutsViewsInOneStep)
+{
+    DrawCurve();
+    Tovo::Components::DICOMViewWidget host;
+    host.resize(800, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.SetStudy(&study);
+    Tovo::Components::DICOMWidget* axial = host.GetAxialView();
+    axial->UpdateAndRepaint();
+    const float before = axial->GetEffectiveZoom();
+    ASSERT_GT(before, 0.0f);
+    Tovo::Components::PanoramicWidget hosted(&host);
+    hosted.resize(600, 300);
+    hosted.SetStudy(&study);
+    hosted.SetOperationMode(5, true);
+    hosted.UpdateAndRepaint();
+    history()->ClearHistory();
+    // Clear of the two markers, which a press would grab.
+    const QPoint from(hosted.GetSliceMarkerX() < 300 ? 450 : 150, hosted.GetLevelMarkerY() < 150 ? 220 : 60);
+    Drag(&hosted, from, from + QPoint(40, 40), 2);
+    // Two steps of 40 pixels each, 0.04 off the logarithm of the zoom apiece.
+    EXPECT_NEAR(axial->GetViewState().zoom, before * std::exp(-0.08f), 1e-4f);
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_NEAR(axial->GetEffectiveZoom(), before, 1e-6f);
+    EXPECT_FALSE(history()->CanUndo()) << "one step";
+    hosted.SetStudy(nullptr);
+    host.SetStudy(nullptr);
+}
+
 // The millimetre ruler along the panoramic image's foot, read from the screen as what Return
 // (the information panel off) takes away: at 0.3 mm per pixel a 20 mm tick every 66.7 pixels
 // from x = 10 and a half as tall 2 mm tick every 6.67 pixels between them, on a line from x = 10

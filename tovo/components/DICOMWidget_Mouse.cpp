@@ -7,7 +7,6 @@
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/history/CommandsSetJoiningStep.h"
-#include "tovo/history/CommandsSetWithLastID.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/geometry/Geometry.h"
@@ -521,23 +520,7 @@ void DICOMWidget::ViewDragStep(const QPoint& pos, bool middle)
     const int tool = middle && dragTool != 4 ? 2 : dragTool;
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     if ((tool == 4 || tool == 5) && layout) {
-        if (firstMove) {
-            auto set = std::make_unique<Tovo::History::HistorySet>();
-            layout->OnSliceViewRecorded(set.get(), this);
-            lastDragCommandId = set->GetFirstCommandId();
-            Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
-            firstMove = false;
-            layout->UpdateComponents();
-        }
-        // The views' own records of each step fold into the drag's first step.
-        Tovo::History::CommandsSetWithLastID scope(true, &lastDragCommandId);
-        if (tool == 5) {
-            layout->OnSliceZoomed(&z, this);
-        } else {
-            const Point delta(static_cast<float>(d.x()), static_cast<float>(d.y()), 0.0f);
-            layout->OnSlicePanned(&delta, this);
-        }
-        volume.NotifyVolumeImages();
+        LayoutViewsDragStep(tool, d, firstMove, lastDragCommandId);
         return;
     }
     if (tool != 2 && tool != 3)

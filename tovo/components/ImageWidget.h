@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -172,6 +173,12 @@ public slots:
 protected:
     /// Routes gesture events to GestureEvent.
     bool event(QEvent* event) override;
+    /// One step of a mouse drag of all the layout's 2D views (a layout and a study needed): tool
+    /// 5 zooms them by (delta.x + delta.y) x 0.001, tool 4 pans them by delta. The first step
+    /// (firstMove, then cleared) records the layout's views as one undo step whose first command
+    /// id dragCommandId keeps, so that every later step's records join it; the volume's images
+    /// are rebuilt.
+    void LayoutViewsDragStep(int tool, const QPoint& delta, bool& firstMove, std::uint32_t& dragCommandId);
     /// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
     /// scene point centre (the scene shares the volume's millimetre frame).
     static Tovo::Math::Matrix SliceRotationAbout(const Tovo::Math::Vector& u, const Tovo::Math::Vector& v,

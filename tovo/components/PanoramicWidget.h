@@ -141,6 +141,8 @@ private:
 
     int dragTool = 0;
     bool firstMove = false;
+    /// The first command of a drag of all the layout's views (tools 4 and 5).
+    std::uint32_t layoutDragCommandId = 0;
     bool buttonDown = false;
     QPoint lastMousePos;
     std::uint32_t curveOffsetRequestId = 0;

@@ -239,7 +239,9 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint d = pos - lastMousePos;
     if (mouseMode == 1) {
-        if (dragTool == 2 || dragTool == 3) {
+        if ((dragTool == 4 || dragTool == 5) && layout) {
+            LayoutViewsDragStep(dragTool, d, firstMove, layoutDragCommandId);
+        } else if (dragTool == 2 || dragTool == 3) {
             if (firstMove)
                 RecordViewState();
             firstMove = false;
