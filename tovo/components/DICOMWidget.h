@@ -422,8 +422,8 @@ private:
     /// lastMousePos onto it and selects it (toggled with Shift) with undo into set.
     bool HitTestToothIcons(QMouseEvent* event, Tovo::History::HistorySet* set);
     /// A left press in curve mode on a tooth icon: selects it, announces its implant or centres
-    /// the slices on it; false when no icon is hit.
-    bool PressToothIcon(QMouseEvent* event);
+    /// the slices on it, recording into the press's set; false when no icon is hit.
+    bool PressToothIcon(QMouseEvent* event, Tovo::History::HistorySet& set);
     /// One step of a tooth icon drag (mode 24).
     void ToothIconDragStep(const QPoint& pos);
     /// The screen centre of a tooth icon and its radius in pixels.

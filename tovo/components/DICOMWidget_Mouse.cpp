@@ -6,6 +6,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/CommandsSetJoiningStep.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -291,10 +292,12 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = 10;
         return;
     }
+    // What the rest of the press records is one undo step, its notifications sent at its end.
+    Tovo::History::CommandsSet scope(true);
     // With the pick tool placing a point of the scene, the tooth icons (which cover the arch)
     // leave the press to it.
     if (study && state.curveMode && state.showToothIcons && !PickToolPlacesScenePoint(movedFocus) &&
-        PressToothIcon(event))
+        PressToothIcon(event, scope))
         return;
     if (study && PressMeasurementHandle(pos))
         return;
