@@ -371,6 +371,8 @@ private:
     /// While the airways are edited: the index of the first control point within 4 pixels of pos
     /// among the airways of the active mask that lie on the slice; -1 when none.
     int AirwayPointAt(const QPoint& pos) const;
+    /// While the airways are edited: whether pos lies on the smallest section's area label.
+    bool AirwayLabelAt(const QPoint& pos) const;
     /// One step of an airway control point drag (mode 26): the point moves on every airway of
     /// the active mask, the first step recording.
     void AirwayDragStep(const QPoint& pos);
@@ -545,6 +547,8 @@ private:
     Tovo::Math::Plane areaPlane;
     Tovo::Math::Point areaPoint;
     bool minimumSectionShown = false;
+    /// The box of the smallest section's area label as last drawn; empty when none is drawn.
+    QRectF minimumSectionLabel;
     QCursor rotateCursor;
     Tovo::Implants::ImplantInserter* implantInserter = nullptr;
     QAction* addMaxillaImplantAction = nullptr;

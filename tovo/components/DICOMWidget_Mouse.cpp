@@ -123,7 +123,8 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
     default:
         break;
     }
-    if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0))
+    // The airways' labels answer the hover as their control points do.
+    if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0 || AirwayLabelAt(pos)))
         code = 1;
     // The manipulator's handles, where nothing else answers; its rotation circle always. The move
     // and pivot handles answer only while the scene takes view points.
