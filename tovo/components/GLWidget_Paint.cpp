@@ -307,10 +307,14 @@ void GLWidget::PaintScene()
             if (camera.clipBoxEnabled)
                 volume.DrawClipBox(s * camera.zoom);
         }
-        if (scene)
+        if (scene) {
             PaintSceneItems(*scene, objectsShown, lowestId, highestId, implantHandles);
-        else
+        } else {
+            // The cross-section's square belongs to the study, whatever scene the view shows.
+            if (decorations)
+                study->DrawSliceOutlines(false, panoramicSection);
             PaintPivot();
+        }
     } else {
         PaintPivot();
     }
