@@ -253,6 +253,24 @@ TEST_F(SliceItems, ImplantRecordsFollowTheDisplayAndLocks)
     }
 }
 
+TEST_F(SliceItems, ImplantIsDrawnInItsOwnColourAfterAColourChange)
+{
+    entry.SetColor(Tovo::Math::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    // Upright: the axial slice cuts the body into a filled disc around its axis.
+    AddImplant(Placement(-2.0f, 1.0f, 5.0f, 0.0f), entry);
+    ASSERT_NE(scene->GetCurrentImplant(), nullptr);
+    // "Change color" of the implants tab.
+    scene->SetSelectedImplantColor(Tovo::Math::Color(0.0f, 0.0f, 1.0f, 1.0f));
+    auto view = AxialView();
+    ASSERT_EQ(view->GetImplantOutlines().size(), 1u);
+    const QImage shot = view->grab().toImage();
+    // Inside the disc, a millimetre off the axis: blue laid over the grey slice, no red.
+    const Point axis = view->GetImplantOutlines().front().handleStart;
+    const QColor inside = shot.pixelColor(Pixel(axis) + QPoint(static_cast<int>(1.0f / view->GetViewState().zoom), 0));
+    EXPECT_GT(inside.blue(), inside.red() + 100) << inside.name().toStdString();
+    EXPECT_GT(inside.blue(), inside.green() + 100) << inside.name().toStdString();
+}
+
 TEST_F(SliceItems, ImplantMoveAndTurnDragsAreOneUndoStepEach)
 {
     HistoryManager& history = *HistoryManager::GetInstance();

@@ -636,8 +636,20 @@ TEST_F(SlicePoints, TheAirwayOverlayShowsThePathAndTheSectionUnderTheMouse)
     EXPECT_FALSE(colourNear(minimum + Vector(0.0f, -2.2f, 0.0f), grey));
     EXPECT_NE(*view->GetSliceImage(), withoutMinimum);
     EXPECT_TRUE(view->grab().save(QDir::current().filePath("DICOMWidgetAirwayMinimum.png")));
+    // The area label answers the hover with the pointing hand: the white of its box, found
+    // where the picture changed, right of the grey line.
+    QPoint onLabel(-1, -1);
+    const QImage& withMinimum = *view->GetSliceImage();
+    for (int y = 0; y < withMinimum.height() && onLabel.x() < 0; ++y)
+        for (int x = 0; x < withMinimum.width() && onLabel.x() < 0; ++x)
+            if (withMinimum.pixelColor(x, y) == QColor(Qt::white) && withoutMinimum.pixelColor(x, y) != QColor(Qt::white) &&
+                withMinimum.pixelColor(x + 3, y + 3) == QColor(Qt::white))
+                onLabel = QPoint(x + 3, y + 3);
+    ASSERT_GE(onLabel.x(), 0) << "the label's box";
+    EXPECT_EQ(view->HoverCodeAt(onLabel), 1);
     view->SetMinimumSectionShown(false);
     EXPECT_EQ(*view->GetSliceImage(), withoutMinimum);
+    EXPECT_EQ(view->HoverCodeAt(onLabel), 0) << "no label, no hand";
 
     // A control point 0.2 mm off the slice hides the path.
     Tovo::Measurements::AirwayPathPoint moved = airway->GetState().controlPoints[1];

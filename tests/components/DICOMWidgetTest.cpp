@@ -616,6 +616,33 @@ TEST_F(SliceViewMouse, DraggingTheCrossingMovesTheSectionCentre)
     Tovo::Test::ExpectPointNear(Section().m_Center, Point(-4.0f, 0.0f, 0.0f), 1e-4f);
 }
 
+TEST_F(SliceViewMouse, ATurnPassingThroughTheCrossingTurnsNothingThereAndIsOneStep)
+{
+    HistoryManager& history = *HistoryManager::GetInstance();
+    auto view = MakeCrossView(0.3f);
+    history.ClearHistory();
+    const CrossGeometry& g = view->GetCrossGeometry();
+    // Line 1 runs down x = 200 and line 2 along y = 200: they cross on a whole pixel.
+    ASSERT_NEAR(g.line1[0].x, 200.0f, 1e-4f);
+    ASSERT_NEAR(g.line2[0].y, 200.0f, 1e-4f);
+    const QPoint crossing(200, 200);
+    Tovo::Test::Press(view.get(), QPoint(202, 30));
+    ASSERT_EQ(view->GetMouseMode(), 3);
+    // Onto the crossing, then away from it: neither step has a direction to turn by.
+    Tovo::Test::Drag(view.get(), crossing);
+    EXPECT_NEAR(Section().m_ViewAngles.z, 0.0f, 1e-3f) << "no quarter turn onto the crossing";
+    Tovo::Test::Drag(view.get(), crossing + QPoint(40, 0));
+    EXPECT_NEAR(Section().m_ViewAngles.z, 0.0f, 1e-3f) << "no quarter turn off the crossing";
+    EXPECT_FALSE(history.CanUndo()) << "nothing turned, nothing recorded";
+    // From there an eighth of a turn about the crossing.
+    Tovo::Test::Drag(view.get(), crossing + QPoint(40, -40));
+    Tovo::Test::Release(view.get(), crossing + QPoint(40, -40));
+    EXPECT_NEAR(std::fabs(Section().m_ViewAngles.z), 45.0f, 0.1f);
+    history.Undo();
+    EXPECT_NEAR(Section().m_ViewAngles.z, 0.0f, 1e-4f);
+    EXPECT_FALSE(history.CanUndo()) << "one step";
+}
+
 TEST_F(SliceViewMouse, ViewDragsPanAndZoomInOneStep)
 {
     HistoryManager& history = *HistoryManager::GetInstance();

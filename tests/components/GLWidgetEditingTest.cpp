@@ -1344,6 +1344,9 @@ protected:
             parameters.basePoints.emplace_back(Point(-p.y, p.x, p.z));
         }
         view->SetUseSetUpTransform(true);
+        // The teeth are read where this view shows them, the preview's registration included
+        // (the view hands the flag to the scene only while it paints or handles the mouse).
+        scene->SetSuperimpositionShown(true);
         BuildJaw(false);
         // x -> y, y -> -x (column-major).
         jaw.m[0] = 0.0;

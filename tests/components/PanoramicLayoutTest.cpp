@@ -598,6 +598,22 @@ TEST_F(PanoramicLayout, MeasurementPickedOnACrossSectionIsDrawnAndDraggedThere)
     // Red along the line, away from the label in its middle.
     EXPECT_TRUE(ColourNear(*picture, (a * 5 + b) / 6, 1, QColor(255, 0, 0))) << "the current measurement's line";
     sections->grab().save(Shots() + "/section-measurement.png");
+    // The value's box is framed in black; only the line to its middle is red where it enters.
+    {
+        const QRect box = measurement->GetLabelRect().toAlignedRect();
+        const QRect outer = box.adjusted(-1, -1, 1, 1), inner = box.adjusted(2, 2, -2, -2);
+        int frame = 0, black = 0, red = 0;
+        for (int y = outer.top(); y <= outer.bottom(); ++y)
+            for (int x = outer.left(); x <= outer.right(); ++x) {
+                if (inner.contains(x, y) || !picture->rect().contains(x, y))
+                    continue;
+                ++frame;
+                black += picture->pixelColor(x, y) == QColor(0, 0, 0);
+                red += picture->pixelColor(x, y) == QColor(255, 0, 0);
+            }
+        EXPECT_GT(black, frame / 4) << "of " << frame;
+        EXPECT_LT(red, 8) << "of " << frame;
+    }
 
     // The second point dragged 15 pixels right: it moves 15 pixels' worth along the section.
     history()->ClearHistory();
@@ -885,6 +901,40 @@ TEST_F(PanoramicLayout, AWheelNotchBeforeTheFirstFitLeavesAZoomTheCurveFits)
     EXPECT_NEAR(zoom(), panoramic->GetFitZoom() * std::exp(-0.1f), 1e-5f);
 }
 
+// The wheel zooms about the main section's level: the row that shows that level keeps showing
+// it, while the curve's section stands higher.
+TEST_F(PanoramicLayout, WheelZoomKeepsTheMainSectionsLevelInItsRow)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
+    const Tovo::Math::Vector up = p.m_Curves.GetPlaneNormal();
+    volume().SetSectionCenter(p.GetSection(true).m_Center + up * 15.0f, false, nullptr, true);
+    panoramic->UpdateAndRepaint();
+    const float mainLevel = up.Dot(Tovo::Math::Vector(p.GetSection(false).m_Center));
+    const int x = panoramic->width() / 2;
+    // The height above the curve's plane of what a row shows.
+    const auto heightAt = [&](int y) {
+        Point q;
+        EXPECT_TRUE(panoramic->WidgetToVolume(x, y, q));
+        return up.Dot(Tovo::Math::Vector(q));
+    };
+    int row = 0;
+    for (int y = 1; y < panoramic->height(); ++y)
+        if (std::fabs(heightAt(y) - mainLevel) < std::fabs(heightAt(row) - mainLevel))
+            row = y;
+    ASSERT_GT(row, 0);
+    ASSERT_LT(row, panoramic->height() - 1) << "the main section's level is in the picture";
+    const QPoint centre(x, panoramic->height() / 2);
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(centre, panoramic->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(panoramic, &wheel);
+    }
+    const float zoom = panoramic->GetViewState().zoom;
+    EXPECT_NEAR(heightAt(row), mainLevel, 1.5f * zoom);
+}
+
 // The scroll bar moves through the cross-sections and Ctrl + wheel on the panoramic image shifts
 // the curve by a millimetre a notch; a run of either is one undo step.
 TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
@@ -922,6 +972,32 @@ TEST_F(PanoramicLayout, ScrollBarAndCtrlWheelChangeTheCurveInOneUndoStepEach)
         EXPECT_NEAR((volume().GetParameters().m_Curves.m_vecPoints[1][i] - before[i]).Length(), 0.0f, 1e-4f) << i;
 }
 
+// The marker of the current cross-section dragged from the first section past the start of the
+// curve and back into it: the sections it passes are one undo step.
+TEST_F(PanoramicLayout, MarkerDraggedPastTheFirstSectionAndBackIsOneUndoStep)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicWidget* panoramic = layout.GetPanoramicView();
+    volume().SetCurrentPanoramicSlice(0, false);
+    layout.SetFocusedImageWidget(panoramic);
+    panoramic->UpdateAndRepaint();
+    history()->ClearHistory();
+    ASSERT_TRUE(panoramic->AreMarkersValid());
+    const QPoint grab(panoramic->GetSliceMarkerX(), panoramic->height() / 4);
+    QTest::mousePress(panoramic, Qt::LeftButton, Qt::NoModifier, grab);
+    for (const QPoint& at : {grab - QPoint(30, 0), grab + QPoint(40, 0)}) {
+        QMouseEvent move(QEvent::MouseMove, at, panoramic->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(panoramic, &move);
+    }
+    QTest::mouseRelease(panoramic, Qt::LeftButton, Qt::NoModifier, grab + QPoint(40, 0));
+    EXPECT_GT(volume().GetParameters().m_nCurrentSlice, 0) << "the marker took the section along";
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_EQ(volume().GetParameters().m_nCurrentSlice, 0);
+    EXPECT_FALSE(history()->CanUndo()) << "one step";
+}
+
 // Each line of the panoramic image's panel opens the dialog that changes what it names, in one
 // undo step; a cancelled dialog changes and records nothing.
 TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
@@ -933,17 +1009,20 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     const Tovo::Layers::LayerContainerParameters& p = volume().GetParameters();
     const auto number = [](double value) { return [value](QInputDialog* d) { d->setDoubleValue(value); }; };
     const auto item = [](const char* text) { return [text](QInputDialog* d) { d->setTextValue(text); }; };
+    // Any button opens a line's dialog (a right press there gives no menu).
     struct Case {
         int line;
+        Qt::MouseButton button;
         QString title;
         std::function<void(QInputDialog*)> answer;
         std::function<bool()> changed;
     };
     const Case cases[] = {
-        {0, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
-        {1, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
-        {2, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
-        {3, "Set sharpen factor", item("x 3"), [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
+        {0, Qt::LeftButton, "Change thickness", number(6.5), [&] { return p.m_fPanoramicThickness == 6.5f; }},
+        {1, Qt::RightButton, "Change distanse between slices", number(2.5), [&] { return p.m_fSliceStep == 2.5f; }},
+        {2, Qt::MiddleButton, "Show density value", item("On"), [&] { return panoramic->IsDensityValueShown(); }},
+        {3, Qt::RightButton, "Set sharpen factor", item("x 3"),
+         [&] { return panoramic->GetViewState().sharpenFactor == 3; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title.toStdString());
@@ -951,7 +1030,7 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
         const QPoint line = panoramic->GetPanelRect(c.line).center();
         {
             Tovo::Test::ModalAnswers cancel({[](QWidget* window) { qobject_cast<QDialog*>(window)->reject(); }});
-            QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+            QTest::mouseClick(panoramic, c.button, Qt::NoModifier, line);
             EXPECT_EQ(cancel.Titles(), QStringList{c.title});
         }
         EXPECT_FALSE(c.changed());
@@ -962,7 +1041,7 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
             c.answer(dialog);
             dialog->accept();
         }});
-        QTest::mouseClick(panoramic, Qt::LeftButton, Qt::NoModifier, line);
+        QTest::mouseClick(panoramic, c.button, Qt::NoModifier, line);
         EXPECT_TRUE(answers.AllUsed());
         EXPECT_TRUE(c.changed());
         ASSERT_TRUE(history()->CanUndo());
@@ -974,6 +1053,124 @@ TEST_F(PanoramicLayout, PanelLinesOpenTheDialogsThatChangeWhatTheyName)
     }
     panoramic->UpdateAndRepaint();
     panoramic->grab().save(Shots() + "/panel-values.png");
+}
+
+// The cross-sections' panel lines open their dialogs for the right and the middle button too.
+TEST_F(PanoramicLayout, SlicesPanelLinesAnswerEveryButton)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    layout.SetFocusedImageWidget(slices);
+    slices->UpdateAndRepaint();
+    slices->repaint();
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        Tovo::Test::ModalAnswers cancel({[](QWidget* window) {
+            if (auto* dialog = qobject_cast<QDialog*>(window))
+                dialog->reject();
+            else
+                window->close();
+        }});
+        QTest::mouseClick(slices, button, Qt::NoModifier, slices->GetPanelRect(0).center());
+        EXPECT_EQ(cancel.Titles(), QStringList{"Change thickness"});
+    }
+}
+
+// The cross-sections' swap button, which no layout shows: once shown it stands white at the top
+// right and a press on it asks for the swap.
+TEST_F(PanoramicLayout, TheCrossSectionsSwapButtonAsksForTheSwap)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    EXPECT_FALSE(slices->IsSwapButtonShown());
+    slices->SetSwapButtonShown(true);
+    slices->UpdateAndRepaint();
+    const QRect button = slices->GetSwapButtonRect();
+    EXPECT_EQ(button, QRect(slices->width() - 42, 4, 10, 10));
+    const QImage shown = Tovo::Test::ShownOnScreen(*slices);
+    shown.save(Shots() + "/swap-button.png");
+    // Its top edge, its middle line and the line from the middle to its right edge.
+    for (const QPoint& white : {button.topLeft() + QPoint(2, 0), QPoint(button.x() + 5, button.y() + 2),
+                                QPoint(button.x() + 8, button.y() + 5)})
+        EXPECT_EQ(shown.pixelColor(white), QColor(Qt::white)) << white.x() << ", " << white.y();
+    QSignalSpy swap(slices, &Tovo::Components::PanoramicSlicesWidget::SwapViews);
+    QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(swap.count(), 1);
+    slices->SetSwapButtonShown(false);
+    QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_EQ(swap.count(), 1) << "a hidden button asks nothing";
+}
+
+// The sharpen and keep-zoom lines of the cross-sections' panel: when the shell is asked to
+// refresh its controls, the view already has the chosen value.
+TEST_F(PanoramicLayout, TheCrossSectionsValueDialogsRefreshTheControlsWithTheNewValue)
+{
+    DrawCurve();
+    Tovo::Components::PanoramicSlicesWidget* slices = layout.GetSlicesView();
+    layout.SetFocusedImageWidget(slices);
+    slices->UpdateAndRepaint();
+    slices->repaint();
+    struct Case {
+        int line;
+        const char* answer;
+        std::function<bool()> changed;
+    };
+    const Case cases[] = {
+        {4, "x 2", [&] { return slices->GetViewState().sharpenFactor == 2; }},
+        {5, "Off", [&] { return !slices->GetViewState().keepZoom; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_FALSE(c.changed());
+        bool lastSawTheValue = false;
+        const QMetaObject::Connection refresh =
+            QObject::connect(&layout, &Tovo::Components::BaseViewWidget::UpdateComponentsSignal,
+                             [&] { lastSawTheValue = c.changed(); });
+        Tovo::Test::ModalAnswers answers({[&c](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(c.answer);
+            dialog->accept();
+        }});
+        QTest::mouseClick(slices, Qt::LeftButton, Qt::NoModifier, slices->GetPanelRect(c.line).center());
+        QObject::disconnect(refresh);
+        EXPECT_TRUE(answers.AllUsed());
+        EXPECT_TRUE(c.changed());
+        EXPECT_TRUE(lastSawTheValue);
+    }
+}
+
+// A drag with the tool that zooms all the views goes through the hosting layout: hosted by the
+// DICOM layout, the panoramic image zooms its three slices in one undo step.
+TEST_F(PanoramicLayout, ADragWithTheZoomAllToolZoomsTheHostingLayoutsViewsInOneStep)
+{
+    DrawCurve();
+    Tovo::Components::DICOMViewWidget host;
+    host.resize(800, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.SetStudy(&study);
+    Tovo::Components::DICOMWidget* axial = host.GetAxialView();
+    axial->UpdateAndRepaint();
+    const float before = axial->GetEffectiveZoom();
+    ASSERT_GT(before, 0.0f);
+    Tovo::Components::PanoramicWidget hosted(&host);
+    hosted.resize(600, 300);
+    hosted.SetStudy(&study);
+    hosted.SetOperationMode(5, true);
+    hosted.UpdateAndRepaint();
+    history()->ClearHistory();
+    // Clear of the two markers, which a press would grab.
+    const QPoint from(hosted.GetSliceMarkerX() < 300 ? 450 : 150, hosted.GetLevelMarkerY() < 150 ? 220 : 60);
+    Drag(&hosted, from, from + QPoint(40, 40), 2);
+    // Two steps of 40 pixels each, 0.04 off the logarithm of the zoom apiece.
+    EXPECT_NEAR(axial->GetViewState().zoom, before * std::exp(-0.08f), 1e-4f);
+    ASSERT_TRUE(history()->CanUndo());
+    history()->Undo();
+    EXPECT_NEAR(axial->GetEffectiveZoom(), before, 1e-6f);
+    EXPECT_FALSE(history()->CanUndo()) << "one step";
+    hosted.SetStudy(nullptr);
+    host.SetStudy(nullptr);
 }
 
 // The millimetre ruler along the panoramic image's foot, read from the screen as what Return
@@ -1192,6 +1389,21 @@ TEST_F(PanoramicLayout, ImplantPositioningShowsTheSectionsThroughTheImplantAndMo
     EXPECT_FALSE(history()->CanUndo()) << "one step";
     EXPECT_EQ(p.m_nSlicesMode, 2);
     EXPECT_TRUE(looksAs(4));
+
+    // A middle drag leaves the positioning sections and the view as they are, and records nothing.
+    history()->ClearHistory();
+    slices->UpdateAndRepaint();
+    {
+        const Tovo::Components::PanoramicSlicesViewState before = slices->GetViewState();
+        const QPoint at(slices->width() / 4, slices->height() / 2);
+        QTest::mousePress(slices, Qt::MiddleButton, Qt::NoModifier, at);
+        QMouseEvent move(QEvent::MouseMove, at + QPoint(25, 10), slices->mapToGlobal(at + QPoint(25, 10)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(slices, &move);
+        QTest::mouseRelease(slices, Qt::MiddleButton, Qt::NoModifier, at + QPoint(25, 10));
+        EXPECT_EQ(slices->GetViewState().pan, before.pan);
+        EXPECT_FALSE(history()->CanUndo()) << "a middle drag in positioning records nothing";
+    }
 
     // The implant dragged 30 pixels sideways on the left section, in steps as a hand does.
     history()->ClearHistory();

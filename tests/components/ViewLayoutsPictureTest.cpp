@@ -5,6 +5,7 @@
 // kept in the build folder for looking at.
 #include "tests/layers/VolumePhantom.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
 #include "tovo/components/DoubleViewWidget.h"
@@ -16,12 +17,14 @@
 #include "tovo/components/SuperimpositionViewWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/exporters/GeometryJobToBuffer.h"
 #include "tovo/geometry/importers/ImportParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Vector.h"
+#include "tovo/opengl/PictureFlags.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -29,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
@@ -391,6 +395,19 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
                           {true, 2, false, true, false, false},  {false, 0, false, true, true, false},
                           {false, 1, false, true, true, false}, {false, 2, true, true, true, false}};
     EXPECT_TRUE(single->isEnabled()) << "before the first point";
+    // The meshes as an export writes them from the accepted poses.
+    const auto exported = [scene] {
+        unsigned char* buffer = nullptr;
+        unsigned size = 0;
+        Tovo::Geometry::GeometryJobToBuffer job(scene);
+        job.SetParameters(&buffer, &size, 0, Tovo::Geometry::GeometryJobToBuffer::SelectAllVisible);
+        job.Run(nullptr, L"export");
+        const QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<int>(size));
+        delete[] buffer;
+        return bytes;
+    };
+    const QByteArray exportedBefore = exported();
+    ASSERT_FALSE(exportedBefore.isEmpty());
     for (const Step& step : steps) {
         const Tovo::Math::Point& p = model[step.index];
         if (step.onModel)
@@ -412,8 +429,15 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
     EXPECT_EQ(preview->size(), QSize(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
     ASSERT_TRUE(preview->save(PictureFolder() + "/superimposition-picked.png"));
 
-    // The world positions as a view without the preview sees them.
-    scene->SetSuperimpositionShown(false);
+    // The result view showed the preview and the mouse went over it: an export still writes
+    // the poses the user has accepted.
+    const QPoint inside(result->width() / 2, result->height() / 2);
+    QMouseEvent hover(QEvent::MouseMove, inside, result->mapToGlobal(inside), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(result, &hover);
+    result->updateGL();
+    EXPECT_TRUE(exported() == exportedBefore) << "the export took the preview's registration";
+
     const Tovo::Math::Point before = model[0].Transform(placed);
     superimpose->trigger();
     Tovo::Math::Matrix world;
@@ -437,6 +461,64 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutLaysTheModelOntoThePickedPoints)
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(after->save(PictureFolder() + "/superimposition-undone.png"));
     layout.SetStudy(nullptr);
+}
+
+// Layout pictures leave out the views' texts ("Selected:", "Clip box", "Reset clip box"), which
+// every tile would otherwise repeat at its own top left; printed on white, the picture is white
+// where no view covers it (the superimposition layout's strip under the lower view, where its
+// tool bar stands on the screen).
+TEST_F(ViewLayoutsPicture, LayoutPicturesLeaveOutTheTextsAndPrintOnWhite)
+{
+    const Tovo::Math::Color colour = Tovo::ApplicationSettings::Settings::Instance().GetColor(0);
+    const QColor background = QColor::fromRgbF(colour.r, colour.g, colour.b);
+    // The largest difference from the colour over the rectangle of the picture.
+    const auto farthest = [](const QImage& picture, const QRect& rect, const QColor& from) {
+        int worst = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor p = picture.pixelColor(x, y);
+                worst = std::max(worst, std::abs(p.red() - from.red()) + std::abs(p.green() - from.green()) +
+                                            std::abs(p.blue() - from.blue()));
+            }
+        return worst;
+    };
+    // The texts of the first tile, a quarter of their size in the picture, at the top left of
+    // the layout's first view (the meshes lie in the middle of the views).
+    const QRect firstTexts(1, 0, 16, 5);
+    const auto picture = [](BaseViewWidget& layout) {
+        return std::unique_ptr<QImage>(layout.ScreenShot(layout.GetScreenShotWidth(), layout.GetScreenShotHeight()));
+    };
+    {
+        SuperimpositionViewWidget layout;
+        Show(layout, 1000, 700);
+        const std::unique_ptr<QImage> shot = picture(layout);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_TRUE(shot->save(PictureFolder() + "/superimposition-texts.png"));
+        EXPECT_LT(farthest(*shot, firstTexts, background), 30) << "the upper view's texts were printed";
+        EXPECT_TRUE(layout.GetView(0)->AreDecorationsShown()) << "the texts are back on the screen";
+
+        Tovo::OpenGL::WhiteBackground = true;
+        const std::unique_ptr<QImage> white = picture(layout);
+        Tovo::OpenGL::WhiteBackground = false;
+        ASSERT_NE(white, nullptr);
+        ASSERT_TRUE(white->save(PictureFolder() + "/superimposition-white.png"));
+        GLWidget* upper = layout.GetView(0);
+        GLWidget* lower = layout.GetView(1);
+        const int strip = upper->height() + lower->height();
+        ASSERT_LT(strip + 2, white->height()) << "the views leave a strip at the bottom";
+        EXPECT_EQ(farthest(*white, QRect(2, strip + 1, upper->width() - 4, white->height() - strip - 2), Qt::white), 0);
+        layout.SetStudy(nullptr);
+    }
+    {
+        OcclusionViewWidget layout;
+        Show(layout, 650, 600);
+        const std::unique_ptr<QImage> shot = picture(layout);
+        ASSERT_NE(shot, nullptr);
+        ASSERT_TRUE(shot->save(PictureFolder() + "/occlusion-texts.png"));
+        EXPECT_LT(farthest(*shot, firstTexts, background), 30) << "the front view's texts were printed";
+        EXPECT_TRUE(layout.GetView(0)->AreDecorationsShown());
+        layout.SetStudy(nullptr);
+    }
 }
 
 /// Pixels of each half (left, right) of the frame that differ from its top-left corner.

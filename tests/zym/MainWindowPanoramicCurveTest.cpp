@@ -492,6 +492,15 @@ TEST_F(MainWindowPanoramicCurve, ThePanoramicLayouts3DViewOutlinesTheCurrentCros
     EXPECT_LT(movedOutline.width(), firstOutline.width() / 2) << "the outline is not the section of the middle";
     EXPECT_GT(std::abs(movedOutline.center().x() - firstOutline.center().x()), 20)
         << "the outline stayed where the first section was";
+
+    // Showing a scene the study does not have, the view still outlines the cross-section.
+    view->SetSceneIndex(5);
+    view->update();
+    Tovo::Test::OnScreenAfterChange(view, moved);
+    const QImage withoutScene = SettledOnScreen(view);
+    withoutScene.save(Shots() + "section-3d-without-scene.png");
+    view->SetSceneIndex(-1);
+    EXPECT_GT(SectionOutlineOnScreen(withoutScene, first).height(), 20) << "no scene, no outline";
 }
 
 } // namespace MainWindowPanoramicCurveCases

@@ -267,8 +267,6 @@ public:
     /// the same for the current implant; 8-11 turn the item (down, up, right, left); 12-15 turn
     /// the implant. Runs of the same kind of step are one undo step.
     void MovementCommand(int command) override;
-    /// Arc cosine that answers 0 above 1 and pi below -1.
-    static double ClampedAcos(double value);
     /// The samples of the panoramic curve through control points p (slice millimetres): per
     /// segment a cubic Bezier with handles from the neighbouring points, sampled max(10,
     /// length / 5) times; none below two points.
@@ -374,6 +372,8 @@ private:
     /// While the airways are edited: the index of the first control point within 4 pixels of pos
     /// among the airways of the active mask that lie on the slice; -1 when none.
     int AirwayPointAt(const QPoint& pos) const;
+    /// While the airways are edited: whether pos lies on the smallest section's area label.
+    bool AirwayLabelAt(const QPoint& pos) const;
     /// One step of an airway control point drag (mode 26): the point moves on every airway of
     /// the active mask, the first step recording.
     void AirwayDragStep(const QPoint& pos);
@@ -425,8 +425,8 @@ private:
     /// lastMousePos onto it and selects it (toggled with Shift) with undo into set.
     bool HitTestToothIcons(QMouseEvent* event, Tovo::History::HistorySet* set);
     /// A left press in curve mode on a tooth icon: selects it, announces its implant or centres
-    /// the slices on it; false when no icon is hit.
-    bool PressToothIcon(QMouseEvent* event);
+    /// the slices on it, recording into the press's set; false when no icon is hit.
+    bool PressToothIcon(QMouseEvent* event, Tovo::History::HistorySet& set);
     /// One step of a tooth icon drag (mode 24).
     void ToothIconDragStep(const QPoint& pos);
     /// The screen centre of a tooth icon and its radius in pixels.
@@ -548,6 +548,8 @@ private:
     Tovo::Math::Plane areaPlane;
     Tovo::Math::Point areaPoint;
     bool minimumSectionShown = false;
+    /// The box of the smallest section's area label as last drawn; empty when none is drawn.
+    QRectF minimumSectionLabel;
     QCursor rotateCursor;
     Tovo::Implants::ImplantInserter* implantInserter = nullptr;
     QAction* addMaxillaImplantAction = nullptr;

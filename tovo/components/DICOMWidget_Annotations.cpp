@@ -36,6 +36,7 @@ QPointF AnnotationPoint(const Point& p)
 
 void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame)
 {
+    minimumSectionLabel = QRectF();
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
     if (!scene || !scene->IsAirwaysTabActive() || !(state.zoom > 0.0f))
         return;
@@ -108,6 +109,7 @@ void DICOMWidget::DrawAirwayOverlay(QPainter& painter, const SliceContext& frame
         }
         const QPointF at(std::floor(corner.x), std::floor(corner.y));
         box.moveBottomLeft(at);
+        minimumSectionLabel = box;
         painter.fillRect(box, Qt::white);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box);

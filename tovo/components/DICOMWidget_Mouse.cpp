@@ -6,8 +6,8 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/DICOMViewWidget.h"
+#include "tovo/history/CommandsSet.h"
 #include "tovo/history/CommandsSetJoiningStep.h"
-#include "tovo/history/CommandsSetWithLastID.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/geometry/Geometry.h"
@@ -48,15 +48,6 @@ bool EditsStudy(int mode)
 }
 
 } // namespace
-
-double DICOMWidget::ClampedAcos(double value)
-{
-    if (value > 1.0)
-        return 0.0;
-    if (value < -1.0)
-        return 3.14159265358979323846;
-    return std::acos(value);
-}
 
 bool DICOMWidget::AreCrossLinesGrabbable() const
 {
@@ -132,7 +123,8 @@ int DICOMWidget::HoverCodeAt(const QPoint& pos) const
     default:
         break;
     }
-    if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0))
+    // The airways' labels answer the hover as their control points do.
+    if (code == 0 && (MeasurementModeAt(pos) != 0 || AirwayPointAt(pos) >= 0 || AirwayLabelAt(pos)))
         code = 1;
     // The manipulator's handles, where nothing else answers; its rotation circle always. The move
     // and pivot handles answer only while the scene takes view points.
@@ -301,10 +293,12 @@ void DICOMWidget::mousePressEvent(QMouseEvent* event)
         mouseMode = 10;
         return;
     }
+    // What the rest of the press records is one undo step, its notifications sent at its end.
+    Tovo::History::CommandsSet scope(true);
     // With the pick tool placing a point of the scene, the tooth icons (which cover the arch)
     // leave the press to it.
     if (study && state.curveMode && state.showToothIcons && !PickToolPlacesScenePoint(movedFocus) &&
-        PressToothIcon(event))
+        PressToothIcon(event, scope))
         return;
     if (study && PressMeasurementHandle(pos))
         return;
@@ -489,12 +483,13 @@ void DICOMWidget::CrossLineDragStep(const QPoint& pos)
     const Point a(g.line2[0].x - hw, g.line2[0].y - hh, 0.0f), b(g.line2[1].x - hw, g.line2[1].y - hh, 0.0f);
     const Point c = g.line1Plane.IntersectLine(a, b);
     const Point last(static_cast<float>(lastMousePos.x()) - hw, static_cast<float>(lastMousePos.y()) - hh, 0.0f);
-    const Vector from = Tovo::Math::Normalized(last - c), to = Tovo::Math::Normalized(mouse - c);
-    float angle = static_cast<float>(ClampedAcos(from.Dot(to)) * 180.0 / 3.1415);
     Plane side;
     side.SetFromPoints(c, last, Point(last.x, last.y, 1.0f));
-    if (!side.IsInFront(mouse, std::ldexp(1.0, -52)))
-        angle = -angle;
+    const float angle = TurnAngle(c, last, mouse, side);
+    // No turn (the mouse went along its arm, or it is on the crossing and has no direction):
+    // nothing to record.
+    if (angle == 0.0f)
+        return;
     std::unique_ptr<Tovo::History::HistorySet> set;
     if (firstMove)
         set = std::make_unique<Tovo::History::HistorySet>();
@@ -529,23 +524,7 @@ void DICOMWidget::ViewDragStep(const QPoint& pos, bool middle)
     const int tool = middle && dragTool != 4 ? 2 : dragTool;
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
     if ((tool == 4 || tool == 5) && layout) {
-        if (firstMove) {
-            auto set = std::make_unique<Tovo::History::HistorySet>();
-            layout->OnSliceViewRecorded(set.get(), this);
-            lastDragCommandId = set->GetFirstCommandId();
-            Tovo::History::HistoryManager::GetInstance()->PushSet(set.release());
-            firstMove = false;
-            layout->UpdateComponents();
-        }
-        // The views' own records of each step fold into the drag's first step.
-        Tovo::History::CommandsSetWithLastID scope(true, &lastDragCommandId);
-        if (tool == 5) {
-            layout->OnSliceZoomed(&z, this);
-        } else {
-            const Point delta(static_cast<float>(d.x()), static_cast<float>(d.y()), 0.0f);
-            layout->OnSlicePanned(&delta, this);
-        }
-        volume.NotifyVolumeImages();
+        LayoutViewsDragStep(tool, d, firstMove, lastDragCommandId);
         return;
     }
     if (tool != 2 && tool != 3)

@@ -28,7 +28,7 @@ void DICOMWidget::DrawOverlays(QImage& image)
     QPainter painter(&image);
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
     if (scene)
-        PaintMeasurements(painter, *scene, frame, state.zoom, state.pan, 2);
+        PaintMeasurements(painter, *scene, frame, state.zoom, state.pan, 2, QColor(255, 0, 0));
     DrawAirwayOverlay(painter, frame);
     if (scene && state.zoom > 0.0f)
         PaintMeshOutlines(painter, *scene, frame, GetEffectiveZoom(), state.pan, false);

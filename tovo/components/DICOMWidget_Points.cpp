@@ -266,6 +266,12 @@ int DICOMWidget::AirwayPointAt(const QPoint& pos) const
     return -1;
 }
 
+bool DICOMWidget::AirwayLabelAt(const QPoint& pos) const
+{
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    return scene && scene->IsAirwaysTabActive() && minimumSectionLabel.contains(QPointF(pos));
+}
+
 void DICOMWidget::AirwayDragStep(const QPoint& pos)
 {
     const Vector delta = MouseDisplacement(pos);

@@ -4,7 +4,7 @@
 #include "tovo/components/DICOMWidget.h"
 
 #include "tovo/geometry/Geometry.h"
-#include "tovo/history/CommandsSet.h"
+#include "tovo/history/HistorySet.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -57,10 +57,9 @@ bool DICOMWidget::HitTestToothIcons(QMouseEvent* event, Tovo::History::HistorySe
     return false;
 }
 
-bool DICOMWidget::PressToothIcon(QMouseEvent* event)
+bool DICOMWidget::PressToothIcon(QMouseEvent* event, Tovo::History::HistorySet& set)
 {
-    Tovo::History::CommandsSet scope(true);
-    if (!HitTestToothIcons(event, &scope))
+    if (!HitTestToothIcons(event, &set))
         return false;
     mouseMode = 24;
     Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
@@ -80,7 +79,7 @@ bool DICOMWidget::PressToothIcon(QMouseEvent* event)
         const float zoom = GetEffectiveZoom();
         const int column = static_cast<int>(static_cast<float>(lastMousePos.x() - width() / 2) - state.pan.x);
         const int row = static_cast<int>(static_cast<float>(lastMousePos.y() - height() / 2) - state.pan.y);
-        volume.SetSectionFromView(state.axisU, state.axisV, column, row, zoom, false, &scope, state.curveMode);
+        volume.SetSectionFromView(state.axisU, state.axisV, column, row, zoom, false, &set, state.curveMode);
         if (state.curveMode) {
             const Point centre = volume.GetSectionCenter(zoom, true);
             volume.SetSectionCenter(Point(centre.x * zoom, centre.y * zoom, centre.z * zoom), false, nullptr, false);

@@ -172,13 +172,20 @@ QImage* GLFramebufferObject::ScreenShot(int pictureWidth, int pictureHeight, flo
         Tovo::Utils::WriteLog("GLWidget::ScreenShot Memory error (2)");
         return nullptr;
     }
+    bool tileMissing = false;
     if (Tovo::OpenGL::BeginTileRendering(largeWidth, largeHeight, width(), height())) {
         do {
+            QImage tile(width(), height(), QImage::Format_ARGB32);
+            // Without the tile's memory nothing is read; the tiling still runs to its end so that
+            // it is left as it was found.
+            if (tile.isNull()) {
+                tileMissing = true;
+                continue;
+            }
             Render();
             const bool bound = !isBound();
             if (bound)
                 bind();
-            QImage tile(width(), height(), QImage::Format_ARGB32);
             glReadPixels(0, 0, width(), height(), GL_RGBA, GL_UNSIGNED_BYTE, tile.bits());
             if (bound)
                 release();
@@ -195,6 +202,10 @@ QImage* GLFramebufferObject::ScreenShot(int pictureWidth, int pictureHeight, flo
         } while (Tovo::OpenGL::NextTile());
     }
     painter.reset();
+    if (tileMissing) {
+        Tovo::Utils::WriteLog("GLWidget::ScreenShot Memory error (3)");
+        return nullptr;
+    }
     return new (std::nothrow)
         QImage(large->scaled(pictureWidth, pictureHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

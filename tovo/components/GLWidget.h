@@ -480,7 +480,7 @@ private:
     void ShowCellMenu(const QPoint& globalPosition);
     /// The opacity and handle dialog of a picture plane; one undo step when accepted.
     void OpenPictureOpacityDialog(Tovo::OpenGL::BigImageWithMatrix* picture);
-    /// The view's flags and held keys handed to the scene before a press or a move.
+    /// The held keys handed to the scene before a press or a move.
     void PassKeysToScene();
     /// A camera command into set, or as an undo step of its own without a set.
     void RecordCameraIntoOrAlone(Tovo::History::HistorySet* set);

@@ -363,7 +363,6 @@ void GLWidget::ApplySceneViewFlags()
     if (Tovo::Geometry::Geometry* scene = GetScene()) {
         scene->SetJawsVisible(camera.showMaxilla, camera.showMandible);
         scene->SetGridShown(camera.showGrid);
-        scene->SetSuperimpositionShown(useSetUpTransform);
     }
 }
 

@@ -36,6 +36,30 @@ constexpr float RollFactor = 0.5f;
 /// The volume's clip-box face index that means no face is grabbed.
 constexpr int NoClipBoxFace = 6;
 
+/// The view's set-up flag handed to its scene while one press or move is handled; afterwards
+/// the scene has its own flag back, so that no pose read later includes the view's preview.
+class SetUpTransformScope
+{
+public:
+    SetUpTransformScope(Tovo::Geometry::Geometry* scene, bool useSetUpTransform) :
+        scene(scene), before(scene && scene->IsSuperimpositionShown())
+    {
+        if (scene)
+            scene->SetSuperimpositionShown(useSetUpTransform);
+    }
+    ~SetUpTransformScope()
+    {
+        if (scene)
+            scene->SetSuperimpositionShown(before);
+    }
+    SetUpTransformScope(const SetUpTransformScope&) = delete;
+    SetUpTransformScope& operator=(const SetUpTransformScope&) = delete;
+
+private:
+    Tovo::Geometry::Geometry* scene;
+    bool before;
+};
+
 } // namespace
 
 bool GLWidget::event(QEvent* event)
@@ -79,6 +103,7 @@ void GLWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     const bool left = event->button() == Qt::LeftButton;
+    const SetUpTransformScope setUp(study ? GetScene() : nullptr, useSetUpTransform);
     PassKeysToScene();
     if (left && study && GetScene()) {
         if (hotSpots[ClipBoxButton].contains(event->pos())) {
@@ -265,6 +290,7 @@ void GLWidget::mouseMoveEvent(QMouseEvent* event)
     // scene).
     if (Tovo::Geometry::Geometry* scene = study ? GetScene() : nullptr)
         scene->UpdateModifierFlags();
+    const SetUpTransformScope setUp(study ? GetScene() : nullptr, useSetUpTransform);
     PassKeysToScene();
     if ((leftPressed || rightPressed) && DragSceneHandle(event->pos()))
         return;

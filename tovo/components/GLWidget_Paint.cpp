@@ -272,6 +272,9 @@ void GLWidget::PaintScene()
     glMultMatrixd(camera.rotation.m);
 
     Tovo::Geometry::Geometry* scene = GetScene();
+    // The set-up preview belongs to this painting only: whatever reads the scene's poses after
+    // it (exports, collisions, cuts) sees them as the scene had them before.
+    const bool setUpBefore = scene && scene->IsSuperimpositionShown();
     bool objectsShown = true;
     std::uint32_t lowestId = 0, highestId = 0xFFFFFFFEu;
     bool implantHandles = false;
@@ -304,10 +307,14 @@ void GLWidget::PaintScene()
             if (camera.clipBoxEnabled)
                 volume.DrawClipBox(s * camera.zoom);
         }
-        if (scene)
+        if (scene) {
             PaintSceneItems(*scene, objectsShown, lowestId, highestId, implantHandles);
-        else
+        } else {
+            // The cross-section's square belongs to the study, whatever scene the view shows.
+            if (decorations)
+                study->DrawSliceOutlines(false, panoramicSection);
             PaintPivot();
+        }
     } else {
         PaintPivot();
     }
@@ -337,6 +344,8 @@ void GLWidget::PaintScene()
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     Paint2DLayer();
+    if (scene)
+        scene->SetSuperimpositionShown(setUpBefore);
 }
 
 void GLWidget::PaintPivot()
@@ -419,6 +428,8 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     scene.PaintArticulator();
     if (showOrientationPoints)
         scene.PaintOrientationPoints();
+    // The picture planes stand where the accepted poses put them.
+    scene.SetSuperimpositionShown(false);
     scene.PaintPicturePlanes();
     glDisable(GL_DEPTH_TEST);
     scene.PaintImplantLabels();

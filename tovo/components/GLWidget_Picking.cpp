@@ -71,7 +71,6 @@ void GLWidget::PassKeysToScene()
     Tovo::Geometry::Geometry* scene = GetScene();
     if (!study || !scene)
         return;
-    scene->SetSuperimpositionShown(useSetUpTransform);
     const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
     scene->SetHeldKeys(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
 }

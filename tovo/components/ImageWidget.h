@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
@@ -17,6 +18,7 @@
 
 class QAction;
 class QColor;
+class QGestureEvent;
 class QMenu;
 class QPainter;
 
@@ -116,6 +118,9 @@ public:
     virtual int GetOperationSubMode() const { return operationSubMode; }
     /// A keyboard movement command (0-15) for the current item or implant; nothing in the base.
     virtual void MovementCommand(int command);
+    /// Every pan and pinch gesture on the view comes here; the 2D views do not act on gestures
+    /// and answer false (not handled).
+    virtual bool GestureEvent(QGestureEvent* event);
 
     /// Whether the view writes its information texts (off while a layout grabs a screenshot).
     bool IsInformationTextShown() const { return informationTextShown; }
@@ -166,6 +171,14 @@ public slots:
     void FinishSetNerveObjectPointsActionTriggered();
 
 protected:
+    /// Routes gesture events to GestureEvent.
+    bool event(QEvent* event) override;
+    /// One step of a mouse drag of all the layout's 2D views (a layout and a study needed): tool
+    /// 5 zooms them by (delta.x + delta.y) x 0.001, tool 4 pans them by delta. The first step
+    /// (firstMove, then cleared) records the layout's views as one undo step whose first command
+    /// id dragCommandId keeps, so that every later step's records join it; the volume's images
+    /// are rebuilt.
+    void LayoutViewsDragStep(int tool, const QPoint& delta, bool& firstMove, std::uint32_t& dragCommandId);
     /// The rotation by angle degrees about the normal of the slice spanned by u and v, about the
     /// scene point centre (the scene shares the volume's millimetre frame).
     static Tovo::Math::Matrix SliceRotationAbout(const Tovo::Math::Vector& u, const Tovo::Math::Vector& v,
@@ -223,10 +236,10 @@ protected:
     static void DrawPointMarker(QPainter& painter, const Tovo::Math::Point& screen, const QColor& colour);
     /// While the scene's measurements tab is active: the defining points of the visible planes
     /// and the visible measurements lying on the slice (the current plane and measurement red,
-    /// the others blue), with the current measurement's value label (decimals after the point),
-    /// whose rectangle the measurement keeps for hit tests.
+    /// the others blue), with the current measurement's value label (decimals after the point,
+    /// a white box framed in labelFrame), whose rectangle the measurement keeps for hit tests.
     void PaintMeasurements(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame, float zoom,
-                           const Tovo::Math::Point& pan, int decimals);
+                           const Tovo::Math::Point& pan, int decimals, const QColor& labelFrame);
     /// The lines where the slice cuts the visible user-created meshes (and, unless
     /// userCreatedOnly, the other meshes while the layout shows outlines and objects, with their
     /// translucent projection when the setting asks for it).

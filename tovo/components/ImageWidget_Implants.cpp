@@ -33,6 +33,13 @@ using Tovo::Math::Plane;
 using Tovo::Math::Point;
 using Tovo::Math::Vector;
 
+namespace {
+
+/// Screen distance (pixels) from a turn's centre below which a point gives it no direction.
+constexpr float kTurnArmMinimum = 0.5f;
+
+} // namespace
+
 Tovo::Math::Matrix ImageWidget::SliceRotationAbout(const Vector& u, const Vector& v, float angle, const Point& centre)
 {
     Tovo::Math::Matrix axes;
@@ -64,6 +71,9 @@ float ImageWidget::DistanceToScreenLine(const Point& q, const Point& a, const Po
 
 float ImageWidget::TurnAngle(const Point& centre, const Point& from, const Point& to, const Plane& side)
 {
+    // On the centre itself the direction is not defined: such a step turns nothing.
+    if ((from - centre).Length() < kTurnArmMinimum || (to - centre).Length() < kTurnArmMinimum)
+        return 0.0f;
     const Vector u = Tovo::Math::Normalized(from - centre), w = Tovo::Math::Normalized(to - centre);
     const float angle = static_cast<float>(std::acos(std::clamp(static_cast<double>(u.Dot(w)), -1.0, 1.0)) * 180.0 /
                                            3.1415);
@@ -485,7 +495,8 @@ void ImageWidget::PaintImplants(QPainter& painter, Tovo::Geometry::Geometry& sce
         int bodySegments = 0;
         float bodyMin = 10000.0f, bodyMax = 0.0f;
         double abutmentAngle = 0.0, abutmentRotation = 0.0, abutmentShift = 0.0;
-        const QColor colour = ImplantQColor(definition.GetColor(), 255);
+        // The implant's own colour, as the 3D view paints it ("Change color" sets it).
+        const QColor colour = ImplantQColor(implant->GetImplantParameters().color, 255);
         for (int index = 0; index < definition.GetLayerCount(); ++index) {
             Tovo::Implants::ImplantLayer* layer = definition.GetLayer(index);
             if (!layer) {

@@ -27,7 +27,7 @@ void ImageWidget::DrawPointMarker(QPainter& painter, const Point& screen, const 
 }
 
 void ImageWidget::PaintMeasurements(QPainter& painter, Tovo::Geometry::Geometry& scene, const SliceContext& frame,
-                                    float zoom, const Point& pan, int decimals)
+                                    float zoom, const Point& pan, int decimals, const QColor& labelFrame)
 {
     if (!scene.IsMeasurementsTabActive() || !(zoom > 0.0f))
         return;
@@ -101,6 +101,7 @@ void ImageWidget::PaintMeasurements(QPainter& painter, Tovo::Geometry::Geometry&
         painter.drawLine(anchor, labelPoint);
         painter.fillRect(box, Qt::white);
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(labelFrame);
         painter.drawRect(box);
         painter.setPen(Qt::black);
         painter.drawText(box, Qt::AlignCenter, text);

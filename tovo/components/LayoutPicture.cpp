@@ -2,6 +2,7 @@
 
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/GLWidget.h"
+#include "tovo/opengl/PictureFlags.h"
 #include "tovo/opengl/TileRendering.h"
 #include "tovo/utils/Log.h"
 
@@ -29,8 +30,12 @@ QImage* Create(const char* owner, int width, int height)
         Utils::WriteLog("%s::ScreenShot Memory error (1)", owner);
         return nullptr;
     }
-    const Tovo::Math::Color background = Tovo::ApplicationSettings::Settings::Instance().GetColor(0);
-    picture->fill(QColor::fromRgbF(background.r, background.g, background.b, 1.0));
+    if (Tovo::OpenGL::WhiteBackground) {
+        picture->fill(Qt::white);
+    } else {
+        const Tovo::Math::Color background = Tovo::ApplicationSettings::Settings::Instance().GetColor(0);
+        picture->fill(QColor::fromRgbF(background.r, background.g, background.b, 1.0));
+    }
     return picture.release();
 }
 
@@ -61,7 +66,7 @@ void DrawTiled(QPainter& painter, GLWidget* view, const QRect& rect)
         view->updateGL();
         view->makeCurrent();
         glReadBuffer(GL_BACK);
-        const QImage tile = view->grabFrameBuffer(true);
+        const QImage tile = view->grabFrameBuffer(!Tovo::OpenGL::OpaquePicture);
         // The last tile of a row or column reaches past the rectangle: only its part inside
         // is drawn, so it never covers the neighbouring views.
         const int x = Tovo::OpenGL::GetTileOffsetX(), y = Tovo::OpenGL::GetTileOffsetY();
@@ -70,6 +75,15 @@ void DrawTiled(QPainter& painter, GLWidget* view, const QRect& rect)
     } while (Tovo::OpenGL::NextTile());
     view->makeCurrent();
     glReadBuffer(GL_FRONT);
+}
+
+void DrawTiledWithoutTexts(QPainter& painter, GLWidget* view, const QRect& rect)
+{
+    view->SetDecorationsShown(false);
+    view->updateGL();
+    DrawTiled(painter, view, rect);
+    view->SetDecorationsShown(true);
+    view->updateGL();
 }
 
 QImage* Finish(QImage* picture)

@@ -201,9 +201,9 @@ QImage* OcclusionViewWidget::ScreenShot(int width, int height)
             Utils::WriteLog("OcclusionViewWidget::ScreenShot Memory error (2)");
             return nullptr;
         }
-        LayoutPicture::DrawTiled(painter, frontView, frontRect);
-        LayoutPicture::DrawTiled(painter, upperJawView, upperRect);
-        LayoutPicture::DrawTiled(painter, lowerJawView, lowerRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, frontView, frontRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, upperJawView, upperRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, lowerJawView, lowerRect);
     }
     return LayoutPicture::Finish(picture.release());
 }

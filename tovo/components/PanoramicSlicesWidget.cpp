@@ -207,7 +207,7 @@ void PanoramicSlicesWidget::UpdateImage()
         const SectionPlacement& cell = slices[i];
         painter.setClipRect(cell.x, cell.y, cell.width, cell.height);
         const SliceContext context = TileContext(cell);
-        PaintMeasurements(painter, *scene, context, state.zoom, state.pan, 1);
+        PaintMeasurements(painter, *scene, context, state.zoom, state.pan, 1, QColor(0, 0, 0));
         PaintMeshOutlines(painter, *scene, context, state.zoom, state.pan, false);
         PaintNervePoints(painter, *scene, context, state.zoom, state.pan);
         PaintImplants(painter, *scene, context, state.zoom, state.pan, static_cast<int>(i));
@@ -319,6 +319,17 @@ void PanoramicSlicesWidget::paintEvent(QPaintEvent*)
                         painter.restore();
                     }
                 }
+        }
+        if (swapButtonShown) {
+            // A square with a vertical line through its middle and a horizontal one from the
+            // middle to its right edge.
+            swapRect = QRect(width() - 42, 4, 10, 10);
+            const int middleX = swapRect.x() + swapRect.width() / 2, middleY = swapRect.y() + swapRect.height() / 2;
+            painter.setPen(Qt::white);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(swapRect);
+            painter.drawLine(middleX, swapRect.y(), middleX, swapRect.y() + swapRect.height());
+            painter.drawLine(middleX, middleY, swapRect.x() + swapRect.width(), middleY);
         }
     }
     if (layout && layout->GetFocusedImageWidget() == this) {

@@ -81,11 +81,19 @@ public:
     /// The right-button menu at a widget pixel (remembered as the place of a new implant); null
     /// when it would be empty.
     std::unique_ptr<QMenu> ContextMenuAt(const QPoint& pos);
+    /// Shows the swap button at the top right, whose press asks the layout to swap this view
+    /// with another (SwapViews); off at start.
+    void SetSwapButtonShown(bool shown) { swapButtonShown = shown; }
+    bool IsSwapButtonShown() const { return swapButtonShown; }
+    /// Hit rectangle of the swap button, as last painted.
+    QRect GetSwapButtonRect() const { return swapRect; }
 
 signals:
     /// The user chose the maxilla or the mandible implant positioning; the layout answers.
     void ImplantPositioningMaxilla();
     void ImplantPositioningMandible();
+    /// The swap button was pressed.
+    void SwapViews();
 
 public slots:
     void ImplantPositioningMaxillaSlicesActionTriggered();
@@ -130,6 +138,8 @@ private:
     std::unique_ptr<QImage> image;
     std::vector<Tovo::Layers::SectionPlacement> slices;
     QRect panelRects[6];
+    bool swapButtonShown = false;
+    QRect swapRect;
     bool infoPanelShown = true;
     int densityValue = 0;
     bool buttonDown = false;

@@ -66,7 +66,8 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
         return;
     const QPoint pos = event->pos();
     const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
-    if (infoPanelShown && event->button() == Qt::LeftButton) {
+    // The panel's lines answer any button.
+    if (infoPanelShown) {
         const auto hit = [&](int index) { return panelRects[index].contains(pos); };
         if (hit(0))
             return ShowThicknessDialog();
@@ -80,6 +81,10 @@ void PanoramicSlicesWidget::mousePressEvent(QMouseEvent* event)
             return ShowSizeDialog();
         if (hit(2))
             return ShowLayoutMenu(pos);
+    }
+    if (swapButtonShown && swapRect.contains(pos)) {
+        emit SwapViews();
+        return;
     }
     if (event->button() == Qt::RightButton) {
         if (std::unique_ptr<QMenu> menu = ContextMenuAt(pos))
@@ -163,6 +168,9 @@ void PanoramicSlicesWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint d = pos - lastMousePos;
     const bool normal = study->GetLayerContainer().GetParameters().m_nSlicesMode == 0;
+    // The implant positioning sections stay where they are: a middle drag does nothing there.
+    if (!normal && (event->buttons() & Qt::MiddleButton) && !(event->buttons() & Qt::LeftButton))
+        return;
     const std::size_t grabbedCell = static_cast<std::size_t>(grabbedOutline.tileIndex);
     if ((dragTarget == 2 || dragTarget == 3) && grabbedCell < slices.size()) {
         // On the section the implant was grabbed on, whatever cell the mouse is over.
@@ -372,6 +380,9 @@ void PanoramicSlicesWidget::ShowSharpenDialog()
     RecordViewState();
     state.sharpenFactor = static_cast<std::uint8_t>(factor);
     UpdateAndRepaint();
+    // The shell's controls read the new factor.
+    if (layout)
+        layout->UpdateComponents();
 }
 
 void PanoramicSlicesWidget::ShowKeepZoomDialog()
@@ -385,6 +396,8 @@ void PanoramicSlicesWidget::ShowKeepZoomDialog()
     RecordViewState();
     state.keepZoom = chosen == items[0];
     UpdateAndRepaint();
+    if (layout)
+        layout->UpdateComponents();
 }
 
 void PanoramicSlicesWidget::ShowLayoutMenu(const QPoint& pos)

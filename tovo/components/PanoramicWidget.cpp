@@ -123,14 +123,14 @@ bool PanoramicWidget::FitZoomOnce()
     if (study->GetLayerContainer().GetActiveCurveLength() <= 0.01f)
         return false;
     state.zoom = GetFitZoom();
-    state.pan.y = GetSectionLevel() / state.zoom;
+    state.pan.y = GetSectionLevel(true) / state.zoom;
     return true;
 }
 
-float PanoramicWidget::GetSectionLevel() const
+float PanoramicWidget::GetSectionLevel(bool curveSection) const
 {
     const Tovo::Layers::LayerContainerParameters& p = study->GetLayerContainer().GetParameters();
-    return p.m_Curves.GetPlaneNormal().Dot(Vector(p.GetSection(true).m_Center));
+    return p.m_Curves.GetPlaneNormal().Dot(Vector(p.GetSection(curveSection).m_Center));
 }
 
 void PanoramicWidget::CenterVerticalOffset()
@@ -138,7 +138,7 @@ void PanoramicWidget::CenterVerticalOffset()
     if (!study)
         return;
     if (state.zoom >= 0.001f)
-        state.pan.y = GetSectionLevel() / state.zoom;
+        state.pan.y = GetSectionLevel(true) / state.zoom;
     UpdateAndRepaint();
 }
 
@@ -152,10 +152,10 @@ float PanoramicWidget::SliceMarkerAt(int index, float zoom) const
            static_cast<float>(width() / 2);
 }
 
-float PanoramicWidget::LevelMarkerAt(float zoom) const
+float PanoramicWidget::LevelMarkerAt(float zoom, bool curveSection) const
 {
     // Rows run from the head down; the picture's middle row lies pan.y pixels above the curve.
-    return static_cast<float>(height() / 2) + state.pan.y - GetSectionLevel() / zoom;
+    return static_cast<float>(height() / 2) + state.pan.y - GetSectionLevel(curveSection) / zoom;
 }
 
 void PanoramicWidget::UpdateImage()
@@ -191,7 +191,7 @@ void PanoramicWidget::UpdateImage()
     if (length > 0.01f) {
         markersValid = true;
         sliceMarkerX = static_cast<int>(SliceMarkerAt(volume.GetParameters().m_nCurrentSlice, state.zoom));
-        levelMarkerY = static_cast<int>(LevelMarkerAt(state.zoom));
+        levelMarkerY = static_cast<int>(LevelMarkerAt(state.zoom, true));
     }
 }
 

@@ -102,11 +102,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    /// Height of the active curve's section above the curve's plane (mm).
-    float GetSectionLevel() const;
-    /// Screen x of cross-section index and y of the section level for a zoom.
+    /// Height above the curve's plane (mm) of the active curve's section, or of the main section.
+    float GetSectionLevel(bool curveSection) const;
+    /// Screen x of cross-section index and y of a section's level (as GetSectionLevel) for a zoom.
     float SliceMarkerAt(int index, float zoom) const;
-    float LevelMarkerAt(float zoom) const;
+    float LevelMarkerAt(float zoom, bool curveSection) const;
     /// The strip holding a widget pixel; null outside the strips.
     const Tovo::Layers::SectionPlacement* TileAt(int x, int y) const;
     /// Implants, user-drawn meshes and the points of the nerve being drawn, cut by the strips.
@@ -141,6 +141,8 @@ private:
 
     int dragTool = 0;
     bool firstMove = false;
+    /// The first command of a drag of all the layout's views (tools 4 and 5).
+    std::uint32_t layoutDragCommandId = 0;
     bool buttonDown = false;
     QPoint lastMousePos;
     std::uint32_t curveOffsetRequestId = 0;

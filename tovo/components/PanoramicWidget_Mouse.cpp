@@ -140,8 +140,8 @@ void PanoramicWidget::mousePressEvent(QMouseEvent* event)
     if (!study)
         return;
     const QPoint pos = event->pos();
-    if (infoPanelShown && event->button() == Qt::LeftButton) {
-        // Density, sharpen, thickness and distance, in this order.
+    if (infoPanelShown) {
+        // Density, sharpen, thickness and distance, in this order, for any button.
         for (int index : {2, 3, 0, 1})
             if (panelRects[index].contains(pos)) {
                 ShowValueDialog(index);
@@ -239,7 +239,9 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
     }
     const QPoint d = pos - lastMousePos;
     if (mouseMode == 1) {
-        if (dragTool == 2 || dragTool == 3) {
+        if ((dragTool == 4 || dragTool == 5) && layout) {
+            LayoutViewsDragStep(dragTool, d, firstMove, layoutDragCommandId);
+        } else if (dragTool == 2 || dragTool == 3) {
             if (firstMove)
                 RecordViewState();
             firstMove = false;
@@ -260,10 +262,10 @@ void PanoramicWidget::mouseMoveEvent(QMouseEvent* event)
             const float arc = state.zoom * (static_cast<float>(pos.x()) - state.pan.x - static_cast<float>(width() / 2)) +
                               length * 0.5f;
             const int index = static_cast<int>(std::floor(arc / step));
-            if (index != volume.GetParameters().m_nCurrentSlice) {
-                volume.SetCurrentPanoramicSlice(index, firstMove);
+            // Past either end the volume keeps its first or last section and records nothing:
+            // the drag's undo step waits for the first move that changes the section.
+            if (index != volume.GetParameters().m_nCurrentSlice && volume.SetCurrentPanoramicSlice(index, firstMove))
                 firstMove = false;
-            }
         }
     } else if (mouseMode == 6) {
         // The grabbed nerve point goes to the panoramic surface under the mouse.
@@ -308,12 +310,13 @@ void PanoramicWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PanoramicWidget::ZoomAnchored(float newZoom)
 {
-    // The current cross-section and the section level keep their place on the screen.
+    // The current cross-section and the main section's level keep their place on the screen
+    // (the blue marker, the curve section's level, moves when the two levels differ).
     const float length = study->GetLayerContainer().GetActiveCurveLength();
     if (length > 0.01f && state.zoom > 0.0f) {
         const int index = study->GetLayerContainer().GetParameters().m_nCurrentSlice;
-        const float ax = SliceMarkerAt(index, state.zoom), ay = LevelMarkerAt(state.zoom);
-        const float bx = SliceMarkerAt(index, newZoom), by = LevelMarkerAt(newZoom);
+        const float ax = SliceMarkerAt(index, state.zoom), ay = LevelMarkerAt(state.zoom, false);
+        const float bx = SliceMarkerAt(index, newZoom), by = LevelMarkerAt(newZoom, false);
         state.pan.x -= bx - ax;
         state.pan.y -= by - ay;
     }

@@ -584,9 +584,9 @@ QImage* SuperimpositionViewWidget::ScreenShot(int width, int height)
             Utils::WriteLog("SuperimpositionViewWidget::ScreenShot Memory error (2)");
             return nullptr;
         }
-        LayoutPicture::DrawTiled(painter, upperView, upperRect);
-        LayoutPicture::DrawTiled(painter, lowerView, lowerRect);
-        LayoutPicture::DrawTiled(painter, resultView, resultRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, upperView, upperRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, lowerView, lowerRect);
+        LayoutPicture::DrawTiledWithoutTexts(painter, resultView, resultRect);
     }
     return LayoutPicture::Finish(picture.release());
 }
