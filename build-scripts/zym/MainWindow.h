@@ -332,9 +332,10 @@ public slots:
     void Import3DModelFileActionTriggered();
     void CreateCompressedCDContainerActionTriggered();
     void CreateUncompressedCDContainerActionTriggered();
-    /// The ISO image's file dialog (iso), or the writer's choice for a disc.
+    /// The container's file dialog: the ISO image's file (iso), or the CD container's folder.
     void CreateCDContainerActionTriggered(bool iso);
-    /// The ISO image's file chosen: the container is built and packed.
+    /// The ISO image's file (a path ending in ".iso") or the CD folder chosen: the container is
+    /// built (and packed).
     void CreateCDContainerActionTriggeredStep2();
     void ExportActionTriggered();
     void UploadTOVOActionTriggered();
@@ -665,10 +666,9 @@ private:
     /// present); true when the study was saved. takeAsStudyPath: the study is the file's from
     /// now on (else it keeps its own file, as for the copy in a container).
     bool SaveStudy(Tovo::Studies::Study& study, const QString& path, bool takeAsStudyPath = true);
-    /// The current study as a container in the temporary folder, then its ISO image written at
-    /// the target (iso) or the disc burned in the writer the target names (erasing the disc
-    /// that holds data only with erase); says how it went.
-    void BuildContainer(const QString& target, bool iso, bool erase);
+    /// The current study as a container in the temporary folder with its ISO image written at
+    /// the target (iso), or as a container in the target folder; says how it went.
+    void BuildContainer(const QString& target, bool iso);
     /// "Do you want to save study ?" with Yes, No and Cancel; the answer.
     QMessageBox::StandardButton AskToSaveStudy();
     /// The file dialog in the field, made on first use with its accepted() going to the slot.
