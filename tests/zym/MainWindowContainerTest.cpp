@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -195,6 +197,54 @@ TEST_F(MainWindowContainer, AStudyWithoutAFileAsksForOneAtTheSaveAfterAContainer
     EXPECT_FALSE(QFile::exists(stray));
     QFile::remove(stray);
     EXPECT_EQ(window.GetStudy()->GetStudyPath(), named.toStdWString());
+}
+
+// The container's progress stands full only once the ISO image is packed: while the packer (a
+// stand-in for xorriso that waits for the test's word) runs, the dialog shows the last DICOM
+// file's value, one short of its maximum, the number of DICOM files + 11.
+TEST_F(MainWindowContainer, TheProgressIsFullOnlyOnceTheImageIsPacked)
+{
+    const QString folder = scratch.filePath("bin");
+    const QString started = scratch.filePath("packing");
+    const QString release = scratch.filePath("release");
+    QDir().mkpath(folder);
+    QFile script(folder + "/xorriso");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\n"
+                         "prev=''\n"
+                         "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
+                         ": > '%1'\n"
+                         "while [ ! -f '%2' ]; do sleep 0.02; done\n"
+                         ": > \"$out\"\n")
+                     .arg(started, release)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path);
+
+    int value = -1, maximum = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (value >= 0 || !QFile::exists(started))
+            return;
+        auto* dialog = window.findChild<QProgressDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        value = dialog->value();
+        maximum = dialog->maximum();
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    watch.start(20);
+    const QString image = scratch.filePath("patient.iso");
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {image});
+    window.GetAction("Create ISO file")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"})) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(image));
+    const int dicomFiles = QDir(sample.filePath("ct")).entryList(QDir::Files).size();
+    ASSERT_GT(dicomFiles, 0);
+    EXPECT_EQ(maximum, dicomFiles + 11);
+    EXPECT_EQ(value, dicomFiles + 10) << "the packing is still to come";
 }
 
 TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)
