@@ -292,6 +292,9 @@ public slots:
     bool SkinBeigeActionTriggered();
     bool SkinGreyActionTriggered();
     bool SkinMoonActionTriggered();
+    /// "Skin 4 (Default)" (an action this edition does not make): the style sheet
+    /// "default.qss" of the working folder, the stored skin kept.
+    bool Skin4ActionTriggered();
     void LanguageChangingActionTriggered();
 
     // ---- Keyboard movement of the selected object or implant ----
