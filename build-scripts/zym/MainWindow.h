@@ -263,7 +263,8 @@ public:
     /// True when one of the tabs the Show/Hide command looks at is visible.
     bool IsAnyDockTabVisible() const;
 
-    /// Sets every action's shortcut from the settings store's shortcut table.
+    /// Sets every action's shortcut from the settings store's shortcut table, then puts the
+    /// actions that stand in no menu or tool bar on the window so that their shortcuts fire.
     void ApplyShortcuts();
     /// The text of the action bound to the shortcut id; empty when no action has it.
     QString ShortcutActionName(int id) const;
@@ -681,6 +682,11 @@ private:
     /// No drawn base line and no shortened titles on a dock tab bar.
     static void KeepTabTitlesWhole(QTabBar* bar);
     void WireActions();
+    /// Qt fires an action's shortcut only for an action on a shown widget: every generated
+    /// action that stands in no menu or tool bar is put on the window, unless a reachable
+    /// action already has its key sequence (the model-file twins of the study commands share
+    /// their shortcuts), which would leave both keys ambiguous.
+    void ReachUnplacedActionsByShortcut();
     /// Disables every command of UnbuiltCommands.
     void DisableUnbuiltCommands();
     void CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& windows);
