@@ -338,8 +338,7 @@ public slots:
     void CreateUncompressedCDContainerActionTriggered();
     /// The container's file dialog: the ISO image's file (iso), or the CD container's folder.
     void CreateCDContainerActionTriggered(bool iso);
-    /// The ISO image's file (a path ending in ".iso") or the CD folder chosen: the container is
-    /// built (and packed).
+    /// The ISO image's file or the CD folder chosen: the container is built (and packed).
     void CreateCDContainerActionTriggeredStep2();
     void ExportActionTriggered();
     void UploadTOVOActionTriggered();

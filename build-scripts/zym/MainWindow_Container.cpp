@@ -60,7 +60,9 @@ void MainWindow::CreateCDContainerActionTriggeredStep2()
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return;
     const QString& target = chosen.front();
-    const bool iso = target.endsWith(QLatin1String(".iso"));
+    // The command that opened the dialog decides, not the name: an image named otherwise than
+    // "*.iso" is no CD folder.
+    const bool iso = cdContainerDialog->fileMode() != QFileDialog::Directory;
     if (iso)
         Settings::Instance().SetOpenPath(QFileInfo(target).absolutePath().toStdWString());
     BuildContainer(target, iso);

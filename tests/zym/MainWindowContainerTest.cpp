@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -245,6 +246,19 @@ TEST_F(MainWindowContainer, TheProgressIsFullOnlyOnceTheImageIsPacked)
     ASSERT_GT(dicomFiles, 0);
     EXPECT_EQ(maximum, dicomFiles + 11);
     EXPECT_EQ(value, dicomFiles + 10) << "the packing is still to come";
+}
+
+// An ISO image named with another extension is an image all the same, not a CD folder.
+TEST_F(MainWindowContainer, AnIsoImageNamedOtherwiseIsWrittenAsAnImage)
+{
+    const QString image = scratch.filePath("patient.img");
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {image});
+    window.GetAction("Create ISO file")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"})) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(image).isFile());
+    EXPECT_TRUE(OutputOf("xorriso", {"-indev", image, "-ls", "/"}).contains("'study'"));
 }
 
 TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)
