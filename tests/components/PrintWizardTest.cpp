@@ -68,10 +68,9 @@ TEST_F(PrintWizardTest, HeaderTextsFillThePatientControls)
         QDateTime scan;
         double dosage, voltage, current;
     } cases[] = {
-        // The given names, then the family name, each in words: a DICOM person name without a
-        // comma is all family name, after the empty given name.
+        // The given names (the components after the family name), then the family name.
         {"", "Nowak^Anna^Maria^Dr.", "1961.03.02", "2024.11.05", "14:05:30", " 12.5 ", "90", " 8 ",
-         " Nowak Anna Maria Dr.", QDate(1961, 3, 2), QDateTime(QDate(2024, 11, 5), QTime(14, 5, 30)), 125.0, 90.0, 8.0},
+         "Anna Maria Dr. Nowak", QDate(1961, 3, 2), QDateTime(QDate(2024, 11, 5), QTime(14, 5, 30)), 125.0, 90.0, 8.0},
         // A given name read after a comma comes before the family name.
         {" Anna", "Nowak", "", "", "", "", "", "", "Anna Nowak", QDate(), QDateTime(), 0.0, 0.0, 0.0},
         // Nothing in the header: a single space, no dates, zeros.

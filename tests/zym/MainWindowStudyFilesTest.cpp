@@ -645,8 +645,8 @@ TEST_F(MainWindowStudyFiles, EverySwapOfTheVolumeIsAChangeToSave)
 }
 
 // The window title, the import question and both print wizards name the patient in words: the
-// title and the question the DICOM person name as it is ordered, the wizards the given name (read
-// after a comma) first and then the rest, after a space.
+// title and the question the DICOM person name as it is ordered, the wizards the given names
+// first (read after a comma, or after the family name) and then the family name.
 TEST_F(MainWindowStudyFiles, TheTitleTheImportQuestionAndThePrintWizardsNameThePatientInWords)
 {
     const struct
@@ -655,10 +655,10 @@ TEST_F(MainWindowStudyFiles, TheTitleTheImportQuestionAndThePrintWizardsNameTheP
         const char* shown;
         const char* wizard;
     } cases[] = {
-        {"Doe^John", "Doe John", " Doe John"},
-        {"Doe^John^Paul^Dr.^Jr.", "Doe John Paul Dr. Jr.", " Doe John Paul Dr. Jr."},
-        {"Doe^^^Dr.", "Doe Dr.", " Doe Dr."},
-        {"Doe^John^^^", "Doe John", " Doe John"},
+        {"Doe^John", "Doe John", "John Doe"},
+        {"Doe^John^Paul^Dr.^Jr.", "Doe John Paul Dr. Jr.", "John Paul Dr. Jr. Doe"},
+        {"Doe^^^Dr.", "Doe Dr.", "Dr. Doe"},
+        {"Doe^John^^^", "Doe John", "John Doe"},
         {"Doe", "Doe", " Doe"},
         {"Doe,John", "Doe John", "John Doe"},
         {"Doe, John^Paul", "Doe John Paul", "John Paul Doe"},

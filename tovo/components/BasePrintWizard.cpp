@@ -137,9 +137,8 @@ void BasePrintWizard::FillFromStudy()
     if (!study)
         return;
     const Layers::LayerContainer& volume = study->GetLayerContainer();
-    // The given names first, then the family name, each in words ("Nowak^Anna" reads "Nowak Anna").
-    const auto words = [](const std::string& name) { return QString::fromStdString(Layers::PatientNameInWords(name, {})); };
-    nameEdit->setText(QStringLiteral("%1 %2").arg(words(volume.GetPatientFirstName()), words(volume.GetPatientLastName())));
+    nameEdit->setText(QString::fromStdString(
+        Layers::PatientNameGivenNameFirst(volume.GetPatientLastName(), volume.GetPatientFirstName())));
     birthDateEdit->setDate(
         QDate::fromString(QString::fromStdString(volume.GetPatientBirthDate()), QStringLiteral("yyyy.MM.dd")));
     scanDateEdit->setDateTime(
