@@ -49,6 +49,7 @@ MainWindow::MainWindow(ViewsMade views) : QMainWindow(nullptr)
     CreateDockTabs(windows);
     CreateMenus();
     CreateToolBars();
+    ApplyShortcuts();
     ApplySkin();
 
     auto* central = new QWidget(this);

@@ -263,7 +263,8 @@ public:
     /// True when one of the tabs the Show/Hide command looks at is visible.
     bool IsAnyDockTabVisible() const;
 
-    /// Sets every action's shortcut from the settings store's shortcut table.
+    /// Sets every action's shortcut from the settings store's shortcut table, then puts the
+    /// actions that stand in no menu or tool bar on the window so that their shortcuts fire.
     void ApplyShortcuts();
     /// The text of the action bound to the shortcut id; empty when no action has it.
     QString ShortcutActionName(int id) const;
@@ -292,6 +293,9 @@ public slots:
     bool SkinBeigeActionTriggered();
     bool SkinGreyActionTriggered();
     bool SkinMoonActionTriggered();
+    /// "Skin 4 (Default)" (an action this edition does not make): the style sheet
+    /// "default.qss" of the working folder, the stored skin kept.
+    bool Skin4ActionTriggered();
     void LanguageChangingActionTriggered();
 
     // ---- Keyboard movement of the selected object or implant ----
@@ -332,9 +336,9 @@ public slots:
     void Import3DModelFileActionTriggered();
     void CreateCompressedCDContainerActionTriggered();
     void CreateUncompressedCDContainerActionTriggered();
-    /// The ISO image's file dialog (iso), or the writer's choice for a disc.
+    /// The container's file dialog: the ISO image's file (iso), or the CD container's folder.
     void CreateCDContainerActionTriggered(bool iso);
-    /// The ISO image's file chosen: the container is built and packed.
+    /// The ISO image's file or the CD folder chosen: the container is built (and packed).
     void CreateCDContainerActionTriggeredStep2();
     void ExportActionTriggered();
     void UploadTOVOActionTriggered();
@@ -665,10 +669,9 @@ private:
     /// present); true when the study was saved. takeAsStudyPath: the study is the file's from
     /// now on (else it keeps its own file, as for the copy in a container).
     bool SaveStudy(Tovo::Studies::Study& study, const QString& path, bool takeAsStudyPath = true);
-    /// The current study as a container in the temporary folder, then its ISO image written at
-    /// the target (iso) or the disc burned in the writer the target names (erasing the disc
-    /// that holds data only with erase); says how it went.
-    void BuildContainer(const QString& target, bool iso, bool erase);
+    /// The current study as a container in the temporary folder with its ISO image written at
+    /// the target (iso), or as a container in the target folder; says how it went.
+    void BuildContainer(const QString& target, bool iso);
     /// "Do you want to save study ?" with Yes, No and Cancel; the answer.
     QMessageBox::StandardButton AskToSaveStudy();
     /// The file dialog in the field, made on first use with its accepted() going to the slot.
@@ -678,6 +681,11 @@ private:
     /// No drawn base line and no shortened titles on a dock tab bar.
     static void KeepTabTitlesWhole(QTabBar* bar);
     void WireActions();
+    /// Qt fires an action's shortcut only for an action on a shown widget: every generated
+    /// action that stands in no menu or tool bar is put on the window, unless a reachable
+    /// action already has its key sequence (the model-file twins of the study commands share
+    /// their shortcuts), which would leave both keys ambiguous.
+    void ReachUnplacedActionsByShortcut();
     /// Disables every command of UnbuiltCommands.
     void DisableUnbuiltCommands();
     void CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& windows);

@@ -8,10 +8,8 @@
 MainWindowThreadCreateCDContainer::MainWindowThreadCreateCDContainer(MainWindow* window,
                                                                      const StudyContainer& container,
                                                                      std::vector<std::wstring> dicomFiles,
-                                                                     const QString& target, bool iso,
-                                                                     bool erase)
-    : QThread(window), window(window), container(container), dicomFiles(std::move(dicomFiles)), target(target),
-      iso(iso), erase(erase)
+                                                                     const QString& imagePath)
+    : QThread(window), window(window), container(container), dicomFiles(std::move(dicomFiles)), imagePath(imagePath)
 {
 }
 
@@ -21,6 +19,7 @@ void MainWindowThreadCreateCDContainer::run()
     MainWindow::RunOnWorker(window, false, [this] {
         const QFileInfo program(QCoreApplication::applicationFilePath());
         container.Fill(program.absolutePath(), program.fileName(), dicomFiles, window);
-        succeeded = iso ? container.PackIso(target, message) : container.Burn(target, erase, message);
+        succeeded = imagePath.isEmpty() || container.PackIso(imagePath, message);
+        window->SetValue(StudyContainer::LastProgressValue(dicomFiles.size()));
     });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The worker thread that fills a study container and packs it into an ISO image or burns it.
+// The worker thread that fills a study container and packs it into an ISO image.
 #include "StudyContainer.h"
 
 #include <QThread>
@@ -10,17 +10,17 @@
 class MainWindow;
 
 /// Copies the program and the DICOM files into the container (the study file is already in it),
-/// then writes the ISO image at the target path, or burns the disc in the writer named by it
-/// (erasing a disc that holds data only with erase).
+/// then writes the ISO image at the image path when there is one; the progress stands full only
+/// once all of it is done.
 class MainWindowThreadCreateCDContainer : public QThread
 {
 public:
-    /// The window is not owned; it is also the parent and receives the progress.
+    /// The window is not owned; it is also the parent and receives the progress. An empty
+    /// image path leaves the container as it is (a CD container).
     MainWindowThreadCreateCDContainer(MainWindow* window, const StudyContainer& container,
-                                      std::vector<std::wstring> dicomFiles, const QString& target, bool iso,
-                                      bool erase);
+                                      std::vector<std::wstring> dicomFiles, const QString& imagePath);
 
-    /// Whether the image was written or the disc burned; the reason for the user when not.
+    /// Whether the container (and its image) was written; the reason for the user when not.
     bool Succeeded() const { return succeeded; }
     const QString& Message() const { return message; }
 
@@ -31,9 +31,7 @@ private:
     MainWindow* window;
     StudyContainer container;
     std::vector<std::wstring> dicomFiles;
-    QString target;
-    bool iso;
-    bool erase;
+    QString imagePath;
     bool succeeded = false;
     QString message;
 };

@@ -62,8 +62,6 @@ void MainWindow::WireActions()
     connect(teethSegmentationBatchAction, SIGNAL(triggered()), this, SLOT(TeethSegmentationBatchActionTriggered()));
     // In no menu: its keyboard shortcut reaches it.
     addAction(teethSegmentationBatchAction);
-    // In no menu or tool bar either: the shortcut the user gives it reaches it.
-    AddIfPresent(this, GetAction("Model information"));
     const char* lastOpenedSlots[] = {SLOT(LastOpenedModel0ActionTriggered()), SLOT(LastOpenedModel1ActionTriggered()),
                                      SLOT(LastOpenedModel2ActionTriggered()), SLOT(LastOpenedModel3ActionTriggered())};
     for (std::size_t i = 0; i < lastOpenedModelActions.size(); ++i) {
@@ -83,7 +81,6 @@ void MainWindow::WireActions()
     }
 
     movementActions.Fill(*actions, this);
-    ApplyShortcuts();
 }
 
 void MainWindow::CreateDockTabs(Tovo::ApplicationSettings::WindowGenerator& windows)

@@ -7,29 +7,32 @@
 #include "tovo/components/ExportCephalometryDialog.h"
 #include "tovo/utils/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSaveFile>
 
 namespace {
 
-/// Copies source to target, replacing a file there only once the copy is complete; the reason
-/// when it fails.
+/// Copies source to target through a temporary file that takes the target's place in one step
+/// once it is complete: a failed copy leaves the file there as it was. The reason when it fails.
 QString CopyReplacing(const QString& source, const QString& target)
 {
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
     QFile input(source);
-    if (!input.copy(partial))
+    if (!input.open(QIODevice::ReadOnly))
         return input.errorString();
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return QCoreApplication::translate("MainWindow", "the file could not be put in place");
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return output.errorString();
+    const QByteArray contents = input.readAll();
+    if (input.error() != QFileDevice::NoError) {
+        output.cancelWriting();
+        return input.errorString();
     }
+    if (output.write(contents) != contents.size() || !output.commit())
+        return output.errorString();
     return QString();
 }
 

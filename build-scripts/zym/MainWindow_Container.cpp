@@ -1,5 +1,6 @@
 // The study container: "Create ISO file" writes an ISO image that opens the study on another
-// computer, "Create CD" burns the same container onto a disc.
+// computer, "Create CD" writes the same container into a folder the user picks, to be put on a
+// disc as it stands.
 #include "MainWindow.h"
 #include "MainWindowThreadCreateCDContainer.h"
 #include "StudyContainer.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMessageBox>
 
 #include <new>
@@ -32,47 +32,26 @@ void MainWindow::CreateCDContainerActionTriggered(bool iso)
 {
     if (!currentStudy)
         return;
+    // One dialog serves both: the choice of the other command is undone first.
+    QFileDialog* dialog = FileDialog(cdContainerDialog, SLOT(CreateCDContainerActionTriggeredStep2()));
+    dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
     if (iso) {
-        QFileDialog* dialog = FileDialog(cdContainerDialog, SLOT(CreateCDContainerActionTriggeredStep2()));
         dialog->setWindowTitle(tr("Pick CD container directory"));
+        dialog->setOption(QFileDialog::ShowDirsOnly, false);
         dialog->setNameFilter(tr("ISO files (*.iso)"));
         dialog->setDefaultSuffix(QStringLiteral("iso"));
-        dialog->setDirectory(QString::fromStdWString(Settings::Instance().GetOpenPath()));
         dialog->selectFile(tr("study.iso"));
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->open();
-        return;
+    } else {
+        dialog->setWindowTitle(tr("Pick CD directory"));
+        dialog->setNameFilters(QStringList());
+        dialog->setDefaultSuffix(QString());
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setOption(QFileDialog::ShowDirsOnly, true);
     }
-    QStringList writers;
-    QString message;
-    if (!StudyContainer::FindWriters(writers, message)) {
-        QMessageBox::warning(this, tr("Create CD"), message);
-        return;
-    }
-    if (writers.isEmpty()) {
-        QMessageBox::information(this, tr("Create CD"),
-                                 tr("No CD or DVD writer was found on this computer. \"Create ISO file\" writes "
-                                    "the same container as an image that a burning program can put on a disc."));
-        return;
-    }
-    bool chosen = false;
-    const QString writer =
-        QInputDialog::getItem(this, tr("Create CD"), tr("Burn the study onto the disc in:"), writers, 0, false, &chosen);
-    if (!chosen || writer.isEmpty())
-        return;
-    // A written rewritable disc is erased only when the user says so.
-    bool holdsData = false;
-    if (!StudyContainer::DiscHoldsData(writer, holdsData, message)) {
-        QMessageBox::warning(this, tr("Create CD"), message);
-        return;
-    }
-    if (holdsData &&
-        QMessageBox::question(this, tr("Create CD"),
-                              tr("The disc in %1 holds data. Erase it and burn the study onto it?").arg(writer),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    BuildContainer(writer, false, holdsData);
+    dialog->open();
 }
 
 void MainWindow::CreateCDContainerActionTriggeredStep2()
@@ -80,18 +59,26 @@ void MainWindow::CreateCDContainerActionTriggeredStep2()
     const QStringList chosen = cdContainerDialog ? cdContainerDialog->selectedFiles() : QStringList();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return;
-    Settings::Instance().SetOpenPath(QFileInfo(chosen.front()).absolutePath().toStdWString());
-    BuildContainer(chosen.front(), true, false);
+    const QString& target = chosen.front();
+    // The command that opened the dialog decides, not the name: an image named otherwise than
+    // "*.iso" is no CD folder.
+    const bool iso = cdContainerDialog->fileMode() != QFileDialog::Directory;
+    if (iso)
+        Settings::Instance().SetOpenPath(QFileInfo(target).absolutePath().toStdWString());
+    BuildContainer(target, iso);
 }
 
-void MainWindow::BuildContainer(const QString& target, bool iso, bool erase)
+void MainWindow::BuildContainer(const QString& target, bool iso)
 {
     if (!currentStudy)
         return;
-    // Built from nothing in the temporary folder each time; left there afterwards.
-    const StudyContainer container(QString::fromStdWString(Settings::Instance().GetTemporaryFolder()) +
-                                   (iso ? QStringLiteral("/ISO") : QStringLiteral("/CD")));
-    QDir(container.Root()).removeRecursively();
+    // An ISO image is packed from a container built from nothing in the temporary folder each
+    // time and left there afterwards; a CD container is written into the folder picked, which
+    // keeps whatever else it holds.
+    const StudyContainer container(
+        iso ? QString::fromStdWString(Settings::Instance().GetTemporaryFolder()) + QStringLiteral("/ISO") : target);
+    if (iso)
+        QDir(container.Root()).removeRecursively();
     if (!container.CreateFolders()) {
         QMessageBox::critical(this, tr("Saving error"),
                               tr("The folder %1 could not be made.").arg(QDir::toNativeSeparators(container.Root())));
@@ -105,7 +92,7 @@ void MainWindow::BuildContainer(const QString& target, bool iso, bool erase)
     }
     delete cdContainerThread;
     cdContainerThread = new (std::nothrow) MainWindowThreadCreateCDContainer(
-        this, container, currentStudy->GetLayerContainer().GetFileNames(), target, iso, erase);
+        this, container, currentStudy->GetLayerContainer().GetFileNames(), iso ? target : QString());
     if (!cdContainerThread) {
         ShowWorkerMemoryError();
         return;
@@ -118,5 +105,7 @@ void MainWindow::BuildContainer(const QString& target, bool iso, bool erase)
         QMessageBox::information(this, tr("Create ISO file"),
                                  tr("The study was written to the ISO image %1.").arg(QDir::toNativeSeparators(target)));
     else
-        QMessageBox::information(this, tr("Create CD"), tr("The study was burned onto the disc in %1.").arg(target));
+        QMessageBox::information(this, tr("Create CD"),
+                                 tr("The study container was written into the folder %1.")
+                                     .arg(QDir::toNativeSeparators(container.Root())));
 }

@@ -34,6 +34,10 @@
 
 namespace {
 
+const QString kPdfSuffix = QStringLiteral(".pdf");
+/// The framebuffer's view number of the model seen from the front.
+constexpr int kFrontView = 0;
+
 /// The model from the view at true size in the middle of the page.
 void PaintModelPage(QPrinter* printer, Tovo::Studies::Study* study, const QWidget& window, int view)
 {
@@ -44,10 +48,13 @@ void PaintModelPage(QPrinter* printer, Tovo::Studies::Study* study, const QWidge
         return;
     const QSizeF size = picture.TrueSize(*printer);
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    // The front view prints without alpha: where partly transparent objects leave the picture
+    // partly transparent, it shows on the picture's white rather than on the paper.
+    const QImage image = view == kFrontView ? picture.image->convertToFormat(QImage::Format_RGB32) : *picture.image;
     QPainter painter(printer);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(QRectF(QPointF((paper.width() - size.width()) / 2, (paper.height() - size.height()) / 2), size),
-                      *picture.image);
+                      image);
 }
 
 } // namespace
@@ -154,7 +161,7 @@ void MainWindow::paintRequestedPrintViewWhite(QPrinter* printer)
 
 void MainWindow::paintRequestedPrint1To1Front(QPrinter* printer)
 {
-    PaintModelPage(printer, currentStudy.get(), *this, 0);
+    PaintModelPage(printer, currentStudy.get(), *this, kFrontView);
 }
 
 void MainWindow::paintRequestedPrint1To1Left(QPrinter* printer)
@@ -227,9 +234,13 @@ void MainWindow::GeneratePDFwithSixViews()
     const QString proposed = QDir(QString::fromStdWString(Settings::Instance().GetOpenPath()))
                                  .filePath(QString::fromStdWString(Tovo::Utils::ChangeFileExtension(
                                      Tovo::Utils::GetFileName(currentStudy->GetSavePath()), L".pdf")));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save PDF as"), proposed, tr("PDF files (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save PDF as"), proposed, tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
+    // The pictures go into a folder named like the PDF without its ".pdf": a name typed without
+    // it gets it, so that the folder and the PDF never take the same name.
+    if (!path.endsWith(kPdfSuffix, Qt::CaseInsensitive))
+        path += kPdfSuffix;
     const QFileInfo target(path);
     Settings::Instance().SetOpenPath(target.absolutePath().toStdWString());
     const auto patient = form.PatientFields();
@@ -269,7 +280,9 @@ bool MainWindow::WriteSixViewPdf(const QString& path, const QStringList& patient
     Tovo::History::HistorySet colours;
     scene->SetAllObjectsColor(Tovo::Math::Color(0.9254f, 0.749f, 0.5254f, 1.0f), &colours);
     // The pictures beside the PDF, in a folder named like it.
-    const QString pictures = target.absolutePath() + '/' + target.fileName().chopped(4) + '/';
+    const QString name = target.fileName();
+    const QString pictures = target.absolutePath() + '/' +
+                             (name.endsWith(kPdfSuffix, Qt::CaseInsensitive) ? name.chopped(4) : name) + '/';
     QDir().mkpath(pictures);
     struct View
     {

@@ -2,6 +2,7 @@
 // under a name and the set-up teeth; and the two objects the window starts afresh (the nerves)
 // and the wax-up tooth of a tooth button.
 #include "MainWindow.h"
+#include "tovo/components/BaseViewWidget.h"
 #include "tovo/components/tabwidgets/WaxUpTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -135,6 +136,9 @@ void MainWindow::RestartNamedObject(const std::wstring& name)
         }
     }
     scene->AddNewGeometryObject(name);
+    // The slice views pick the new nerve's points.
+    if (currentView)
+        currentView->SetSliceViewMode(6);
 }
 
 void MainWindow::AddWaxUpToothFromButton(const QString& number)

@@ -1,10 +1,12 @@
 // The keyboard shortcuts of the window's actions, from the settings store's shortcut table.
 #include "MainWindow.h"
 
+#include "tovo/applicationsettings/MainActionsGenerator.h"
 #include "tovo/applicationsettings/Settings.h"
 
 #include <QAction>
 #include <QKeySequence>
+#include <QSet>
 
 namespace {
 
@@ -85,4 +87,36 @@ void MainWindow::ApplyShortcuts()
     for (const ShortcutIndex& entry : kLateShortcutIndices)
         SetShortcut(GetAction(entry.key), entry.index);
     movementActions.ApplyShortcuts();
+    ReachUnplacedActionsByShortcut();
+}
+
+void MainWindow::ReachUnplacedActionsByShortcut()
+{
+    const auto placed = [this](const QAction* action) {
+        for (const QWidget* widget : action->associatedWidgets()) {
+            if (widget != this)
+                return true;
+        }
+        return false;
+    };
+    QList<QAction*> unplaced;
+    for (QAction* action : actions->GetActions()) {
+        if (!placed(action)) {
+            removeAction(action);
+            unplaced.append(action);
+        }
+    }
+    QSet<QKeySequence> taken;
+    for (const QAction* action : findChildren<QAction*>()) {
+        if (!action->shortcut().isEmpty() && !action->associatedWidgets().isEmpty())
+            taken.insert(action->shortcut());
+    }
+    for (QAction* action : unplaced) {
+        const QKeySequence keys = action->shortcut();
+        if (!keys.isEmpty() && taken.contains(keys))
+            continue;
+        addAction(action);
+        if (!keys.isEmpty())
+            taken.insert(keys);
+    }
 }

@@ -12,6 +12,7 @@
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QIcon>
 
 using Tovo::ApplicationSettings::Settings;
@@ -49,12 +50,19 @@ void MainWindow::ApplySkin()
 
 void MainWindow::ChangeSkin(int layout, bool applyIcons)
 {
-    // The store keeps only the skins this edition offers, so the look follows what it kept.
-    Settings& settings = Settings::Instance();
-    settings.SetLayout(layout);
-    SkinTable::ApplyStyleSheet(settings.Layout);
+    // The store keeps only the skins this edition offers; the look is the chosen skin's all the
+    // same (its icons are those of the skin the store kept).
+    Settings::Instance().SetLayout(layout);
+    SkinTable::ApplyStyleSheet(layout);
     if (applyIcons)
         ApplySkin();
+}
+
+bool MainWindow::Skin4ActionTriggered()
+{
+    // The default look's style sheet lies in the working folder; the store keeps its skin.
+    qApp->setStyleSheet(SkinTable::ReadStyleSheetFile(QStringLiteral("default.qss")));
+    return false;
 }
 
 bool MainWindow::SkinDarkActionTriggered()

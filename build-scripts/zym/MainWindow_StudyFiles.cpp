@@ -41,6 +41,13 @@ QString WithoutStudyExtension(const QString& path)
     return path.endsWith(suffix, Qt::CaseInsensitive) ? path.left(path.size() - suffix.size()) : path;
 }
 
+/// Whether the study has a file of its own to be saved into. A study without one that was put
+/// into a container is saved (in the container) but has no file yet.
+bool HasOwnFile(const Study& study)
+{
+    return study.IsSaved() && !study.GetStudyPath().empty();
+}
+
 } // namespace
 
 // ---- Giving up, closing and the history ----
@@ -50,7 +57,7 @@ bool MainWindow::AskSaveModifiedStudy()
     if (currentStudy && currentStudy->IsModified()) {
         const QMessageBox::StandardButton answer = AskToSaveStudy();
         if (answer == QMessageBox::Yes) {
-            if (currentStudy->IsSaved())
+            if (HasOwnFile(*currentStudy))
                 SaveStudyActionTriggered();
             else
                 SaveStudyAsActionTriggered();
@@ -67,7 +74,7 @@ bool MainWindow::AskSaveModifiedStudy()
     const QMessageBox::StandardButton answer = AskToSaveStudy();
     if (answer != QMessageBox::Yes)
         return answer == QMessageBox::No;
-    if (!superimposedOriginal->IsSaved()) {
+    if (!HasOwnFile(*superimposedOriginal)) {
         // "Save study as" names a file for the shown study: the original is shown again to be
         // saved, and the operation that asked stops, as for any study without a file.
         CancelSuperImposeModelsActionTriggered();
@@ -324,7 +331,7 @@ void MainWindow::SaveStudyActionTriggered()
 {
     if (!currentStudy)
         return;
-    if (!currentStudy->IsSaved()) {
+    if (!HasOwnFile(*currentStudy)) {
         SaveStudyAsActionTriggered();
         return;
     }

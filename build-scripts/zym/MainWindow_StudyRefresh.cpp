@@ -22,6 +22,7 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/PatientName.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
@@ -288,6 +289,19 @@ void MainWindow::StudyChanged()
         }
     }
 
+    // The plane and measurement tools show which of them the scene picks for.
+    if (study && scene) {
+        const std::pair<const char*, int> pickModes[] = {
+            {"Horizontal plane", 14},           {"Sagittal plane", 12},         {"Frontal plane", 13},
+            {"Point to point measurement", 7}, {"Point to plane measurement", 11}, {"Angle measurement", 10},
+            {"Segment measurement", 8},        {"Reference point measurement", 26}, {"Overjet", 19},
+            {"Overbite", 18}};
+        for (const auto& [key, mode] : pickModes) {
+            if (QAction* action = GetAction(key))
+                action->setChecked(scene->GetParameters().pickMode == mode);
+        }
+    }
+
     // The jaw switches show the focused 3D view's jaws; without a study they stay as they are.
     if (study) {
         const std::pair<const char*, bool> jaws[] = {{"Show Maxilla", layout->IsFocusedMaxillaVisible()},
@@ -311,7 +325,8 @@ void MainWindow::StudyChanged()
     enableTab(surgeryTab, state.study && state.notComparison);
     enableTab(measurementsTab, state.study && !state.zeroModel);
     enableTab(filtersTab, state.study && state.notComparison &&
-                              (layout == dicomViewWidget || layout->IsVolumeShown(nullptr)));
+                              (layout == dicomViewWidget || layout == panoramicViewWidget ||
+                               layout->IsVolumeShown(nullptr)));
     enableTab(waferTab, state.notComparison);
     enableTab(drillGuideTab, state.notComparison);
 
@@ -581,11 +596,14 @@ void MainWindow::UpdateStudyTitle()
     QString title = titleBase;
     if (currentStudy) {
         const Tovo::Layers::LayerContainer& volume = currentStudy->GetLayerContainer();
+        // A study with a patient-form record is named by the record.
+        const Tovo::Studies::ClientAccount* record = currentStudy->GetClientAccount();
         if (!volume.GetPatientLastName().empty())
-            title += QLabel::tr(" Patient: ") +
-                     QString::fromStdString(Tovo::Layers::PatientNameInWords(volume.GetPatientLastName(),
-                                                                             volume.GetPatientFirstName())) +
-                     " (" + QString::fromStdString(volume.GetPatientBirthDate()) + ')';
+            title += record ? ' ' + QString::fromStdWString(record->displayName)
+                            : QLabel::tr(" Patient: ") +
+                                  QString::fromStdString(Tovo::Layers::PatientNameInWords(
+                                      volume.GetPatientLastName(), volume.GetPatientFirstName())) +
+                                  " (" + QString::fromStdString(volume.GetPatientBirthDate()) + ')';
     }
     setWindowTitle(title);
 }

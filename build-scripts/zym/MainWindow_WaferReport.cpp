@@ -128,13 +128,15 @@ void MainWindow::SurgicalGuideReportFooter(QPainter& painter, int dwPaperLeft, i
 
 void MainWindow::PaintWaferViews(QPainter& painter, int pageWidth, int top, int box)
 {
-    // Left, front and right; each picture 1.3 times its box, reaching into its neighbours.
+    // Left, front and right; each picture 1.3 times its box, reaching into its neighbours: their
+    // backgrounds are transparent, so that none covers the model of the one drawn before it.
     const struct {
         int view;
         int left;
     } views[] = {{2, 2 * (pageWidth / 80)}, {0, pageWidth / 3 + pageWidth / 80}, {3, 2 * pageWidth / 3}};
     for (const auto& v : views) {
-        const ModelPicture picture = ModelPicture::Render(currentStudy.get(), *this, v.view);
+        const ModelPicture picture =
+            ModelPicture::Render(currentStudy.get(), *this, v.view, ModelPicture::Background::TransparentWhite);
         if (picture.image)
             painter.drawImage(
                 GetFittedRect(v.left, top, box, box, picture.image->width(), picture.image->height(), 1.3f),

@@ -85,6 +85,9 @@ void MainWindow::FinishNerveCreationTriggered()
     if (!scene)
         return;
     Tovo::History::CommandsSet scope(true);
+    // The slice views stop picking nerve points.
+    if (currentView)
+        currentView->SetSliceViewMode(0);
     scene->CancelPickMode();
 }
 

@@ -34,7 +34,7 @@ bool MakeViewsContextCurrent(const QWidget& window)
 
 } // namespace
 
-ModelPicture ModelPicture::Render(Tovo::Studies::Study* study, const QWidget& window, int view)
+ModelPicture ModelPicture::Render(Tovo::Studies::Study* study, const QWidget& window, int view, Background background)
 {
     ModelPicture picture;
     if (!study)
@@ -49,10 +49,12 @@ ModelPicture ModelPicture::Render(Tovo::Studies::Study* study, const QWidget& wi
         return picture;
     }
     Tovo::OpenGL::WhiteBackground = true;
+    Tovo::OpenGL::TransparentBackground = background == Background::TransparentWhite;
     buffer.SetStudy(study);
     buffer.RenderView(view);
     picture.image.reset(buffer.ScreenShot(ModelPictureSide, ModelPictureSide, &picture.pixelsPerMm));
     Tovo::OpenGL::WhiteBackground = false;
+    Tovo::OpenGL::TransparentBackground = false;
     if (picture.image && !(picture.pixelsPerMm > 0.0f))
         picture.image.reset();
     return picture;

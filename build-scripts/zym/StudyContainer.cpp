@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -61,9 +60,8 @@ void StudyContainer::Fill(const QString& programFolder, const QString& programNa
         if (progress)
             progress->SetValue(value);
     };
-    const int last = static_cast<int>(dicomFiles.size()) + 11;
     if (progress)
-        progress->SetRange(1, last);
+        progress->SetRange(1, LastProgressValue(dicomFiles.size()));
     report(1);
     const QString software = SoftwareFolder();
     QDir().mkpath(software + QStringLiteral("/imageformats"));
@@ -104,7 +102,11 @@ void StudyContainer::Fill(const QString& programFolder, const QString& programNa
             Tovo::Utils::WriteLog("StudyContainer::Fill DICOM copy error(3) %s", qUtf8Printable(source));
         report(11 + static_cast<int>(i));
     }
-    report(last);
+}
+
+int StudyContainer::LastProgressValue(std::size_t dicomFileCount)
+{
+    return static_cast<int>(dicomFileCount) + 11;
 }
 
 QString StudyContainer::Xorriso(QString& message)
@@ -112,14 +114,13 @@ QString StudyContainer::Xorriso(QString& message)
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xorriso"));
     if (program.isEmpty()) {
         Tovo::Utils::WriteLog("StudyContainer::Xorriso xorriso not found(4)");
-        message = Tr("The program xorriso, which writes ISO images and discs, is not installed "
+        message = Tr("The program xorriso, which writes ISO images, is not installed "
                      "(Debian package \"xorriso\").");
     }
     return program;
 }
 
-bool StudyContainer::RunXorriso(const QString& program, const QStringList& arguments, QString& message,
-                                QString* output)
+bool StudyContainer::RunXorriso(const QString& program, const QStringList& arguments, QString& message)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -130,8 +131,6 @@ bool StudyContainer::RunXorriso(const QString& program, const QStringList& argum
         return false;
     }
     const QString text = QString::fromLocal8Bit(process.readAll());
-    if (output)
-        *output = text;
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString lastLine = text.trimmed().section('\n', -1);
         Tovo::Utils::WriteLog("StudyContainer::RunXorriso failed(6) %s", qUtf8Printable(lastLine));
@@ -164,51 +163,6 @@ bool StudyContainer::PackIso(const QString& target, QString& message) const
         return false;
     }
     return true;
-}
-
-bool StudyContainer::FindWriters(QStringList& devices, QString& message)
-{
-    devices.clear();
-    const QString program = Xorriso(message);
-    if (program.isEmpty())
-        return false;
-    // "xorriso -devices" lists one drive a line as "0  -dev '/dev/sr0' rwrw-- :  'vendor' 'model'";
-    // without a drive it ends with a complaint that is no failure here.
-    QString output;
-    QString ignored;
-    RunXorriso(program, {QStringLiteral("-devices")}, ignored, &output);
-    const QRegularExpression drive(QStringLiteral("-dev '([^']+)'"));
-    for (auto match = drive.globalMatch(output); match.hasNext();)
-        devices << match.next().captured(1);
-    return true;
-}
-
-bool StudyContainer::DiscHoldsData(const QString& device, bool& holdsData, QString& message)
-{
-    holdsData = false;
-    const QString program = Xorriso(message);
-    if (program.isEmpty())
-        return false;
-    // Taking the drive, xorriso describes its disc: "Media status : is blank", or "is written"
-    // followed by whether it is appendable or closed.
-    QString output;
-    if (!RunXorriso(program, {QStringLiteral("-outdev"), device}, message, &output))
-        return false;
-    holdsData = output.contains(QRegularExpression(QStringLiteral("Media status\\s*:\\s*is written")));
-    return true;
-}
-
-bool StudyContainer::Burn(const QString& device, bool erase, QString& message) const
-{
-    const QString program = Xorriso(message);
-    if (program.isEmpty())
-        return false;
-    QStringList arguments = {QStringLiteral("-outdev"), device};
-    if (erase)
-        arguments << QStringLiteral("-blank") << QStringLiteral("as_needed");
-    arguments << QStringLiteral("-joliet") << QStringLiteral("on") << QStringLiteral("-map") << root
-              << QStringLiteral("/") << QStringLiteral("-commit") << QStringLiteral("-eject") << QStringLiteral("all");
-    return RunXorriso(program, arguments, message);
 }
 
 QString StudyContainer::StudyFileOf(const QString& programFolder)

@@ -386,6 +386,39 @@ TEST_F(ApplicationSettingsDialogTest, Screenshots)
     }
 }
 
+// An item of the arches lists (empty in this edition; an item is added here as a list would
+// hold one) switches its arch kind, and the kind linked to it, in the store as it is checked,
+// without saving; the controls then show the store again.
+TEST_F(ApplicationSettingsDialogTest, AnArchItemSwitchesItsKindAndTheLinkedOneInTheStore)
+{
+    auto store = MakeStore();
+    ASSERT_FALSE(store->ArchLinks.empty());
+    const auto [kind, linked] = *store->ArchLinks.begin();
+    ASSERT_TRUE(store->IsArchEnabled(kind));
+    ASSERT_TRUE(store->IsArchEnabled(linked));
+    store->EyesDistanceInStereoMode = 60;
+    const int storedEyes = store->EyesDistanceInStereoMode;
+    ApplicationSettingsDialog dialog(*store, nullptr);
+    const QList<QListWidget*> lists = dialog.findChildren<QListWidget*>("Cephalometry");
+    ASSERT_EQ(lists.size(), 2);
+    for (QListWidget* list : lists) {
+        SCOPED_TRACE(lists.indexOf(list));
+        auto* item = new QListWidgetItem(QStringLiteral("arch"));
+        item->setData(Qt::UserRole, kind);
+        item->setCheckState(Qt::Checked);
+        list->addItem(item);
+        EyesDistance(dialog)->setValue(storedEyes + 3);
+        item->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(store->IsArchEnabled(kind));
+        EXPECT_FALSE(store->IsArchEnabled(linked));
+        EXPECT_EQ(EyesDistance(dialog)->value(), storedEyes) << "the controls show the store again";
+        item->setCheckState(Qt::Checked);
+        EXPECT_TRUE(store->IsArchEnabled(kind));
+        EXPECT_TRUE(store->IsArchEnabled(linked));
+    }
+    EXPECT_TRUE(MakeStore()->IsArchEnabled(kind)) << "nothing saved";
+}
+
 } // namespace
 
 }  // namespace ApplicationSettingsDialogTestCases

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -129,6 +130,31 @@ std::vector<std::wstring> PictureNames(const Tovo::Studies::Study& study)
          Tovo::Images::PictureListCreator::GetInternalImageList(&study, false, std::wstring()))
         names.push_back(picture->GetName());
     return names;
+}
+
+// The questionnaire's state, in a box this edition does not show: when it was filled, the pool
+// button is off and the label names the day; else the label says it is not filled yet.
+TEST(PersonalInformationDialog, TheHiddenQuestionnaireBoxTellsWhetherAndWhenItWasFilled)
+{
+    Tovo::Studies::Study study(true);
+    Tovo::Studies::PersonalInformation& record = *study.GetPersonalInformation();
+    for (const bool filled : {false, true}) {
+        SCOPED_TRACE(filled);
+        record.questionnaireFilled = filled;
+        record.questionnaireDate = QDate(2024, 11, 5);
+        PersonalInformationDialog dialog(&study, false, false, true, nullptr);
+        dialog.show();
+        auto* label = dialog.findChild<QLabel*>("QuestionnaireLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), filled ? "Questionnaire filed :2024-11-05" : "Questionnaire no filled yet");
+        QPushButton* pool = Button(dialog, "Fill data from pool");
+        ASSERT_NE(pool, nullptr);
+        EXPECT_EQ(pool->isEnabled(), !filled);
+        EXPECT_FALSE(label->isVisible()) << "the box is hidden";
+        auto* box = qobject_cast<QGroupBox*>(label->parentWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), "Questionnaire");
+    }
 }
 
 TEST(PersonalInformationDialog, ThePhotoComesFromAStudyPictureOrFromAFileThatJoinsTheStudyAsOneStep)

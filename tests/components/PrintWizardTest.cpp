@@ -68,15 +68,15 @@ TEST_F(PrintWizardTest, HeaderTextsFillThePatientControls)
         QDateTime scan;
         double dosage, voltage, current;
     } cases[] = {
-        // A DICOM person name in words, family name first, as the window title shows it.
+        // The given names (the components after the family name), then the family name.
         {"", "Nowak^Anna^Maria^Dr.", "1961.03.02", "2024.11.05", "14:05:30", " 12.5 ", "90", " 8 ",
-         "Nowak Anna Maria Dr.", QDate(1961, 3, 2), QDateTime(QDate(2024, 11, 5), QTime(14, 5, 30)), 125.0, 90.0, 8.0},
-        // A given name read after a comma follows the family name.
-        {" Anna", "Nowak", "", "", "", "", "", "", "Nowak Anna", QDate(), QDateTime(), 0.0, 0.0, 0.0},
-        // Nothing in the header: no name, no dates, zeros.
-        {"", "", "", "", "", "", "", "", "", QDate(), QDateTime(), 0.0, 0.0, 0.0},
+         "Anna Maria Dr. Nowak", QDate(1961, 3, 2), QDateTime(QDate(2024, 11, 5), QTime(14, 5, 30)), 125.0, 90.0, 8.0},
+        // A given name read after a comma comes before the family name.
+        {" Anna", "Nowak", "", "", "", "", "", "", "Anna Nowak", QDate(), QDateTime(), 0.0, 0.0, 0.0},
+        // Nothing in the header: a single space, no dates, zeros.
+        {"", "", "", "", "", "", "", "", " ", QDate(), QDateTime(), 0.0, 0.0, 0.0},
         // Texts that do not parse count as missing; empty components are left out.
-        {"Jan", "^^", "02/03/1961", "2024.11.05", "late", "n/a", "ninety", "8", "Jan", QDate(),
+        {"Jan", "^^", "02/03/1961", "2024.11.05", "late", "n/a", "ninety", "8", "Jan ", QDate(),
          QDateTime(QDate(2024, 11, 5), QTime()), 0.0, 0.0, 8.0},
     };
     for (const auto& c : cases) {
@@ -174,7 +174,8 @@ TEST_F(PrintWizardTest, AllSpansEveryCrossSectionAndTheRangeReachesTheReportZero
 // dates and not for the exam type.
 TEST_F(PrintWizardTest, TheDicomWizardAsksForTheExamTypeInPlaceOfTheDates)
 {
-    volume().SetDicomInfo(LayerContainer::InfoPatientLastName, "Nowak^Anna");
+    volume().SetDicomInfo(LayerContainer::InfoPatientFirstName, "Anna");
+    volume().SetDicomInfo(LayerContainer::InfoPatientLastName, "Nowak");
     volume().SetDicomInfo(LayerContainer::InfoDoseAreaProduct, " 12.5 ");
     Components::DICOMPrintWizard wizard(study.get());
     wizard.show();
@@ -191,7 +192,7 @@ TEST_F(PrintWizardTest, TheDicomWizardAsksForTheExamTypeInPlaceOfTheDates)
     Type(Find<QSpinBox>(wizard, "toBox"), QStringLiteral("4"));
     const Components::PrintData data = wizard.GetData();
     EXPECT_EQ(data.examType, QStringLiteral("Panoramic"));
-    EXPECT_EQ(data.patientName, QStringLiteral("Nowak Anna"));
+    EXPECT_EQ(data.patientName, QStringLiteral("Anna Nowak"));
     EXPECT_DOUBLE_EQ(data.dosage, 125.0);
     EXPECT_EQ(data.firstSlice, 0);
     EXPECT_EQ(data.lastSlice, 3);

@@ -120,7 +120,7 @@ TEST_F(SendFeedback, TheMessageReachesSupportTheAccountAndTheUserWithoutAttachme
     EXPECT_EQ(mail["from"].toString(), kAccount);
     EXPECT_EQ(mail["defects"].toInt(), 0);
     EXPECT_EQ(mail["text"].toString().replace("\r\n", "\n"),
-              "Name: Anna Nowak\nEmail: anna@example.org\nPhone: +48 600 100 200\n\nProject: Velistra 3D\n\n" +
+              "Name: Anna Nowak\nEmail: anna@example.org\nPhone: +48 600 100 200\n\nProject: ZYMPro\n\n" +
                   QString(43, '-') + "\nSubject: Slices\n\nThe axial view\n.\nlooks fine.\n");
     EXPECT_TRUE(mail["attachments"].toArray().isEmpty());
 }

@@ -169,28 +169,39 @@ TEST_F(ShortcutsDialogTest, AssigningAnotherActionsSequenceTakesItFromThatAction
     EXPECT_EQ(next->GetShortcut(6), "");
 }
 
-TEST_F(ShortcutsDialogTest, OnlyOkStoresTheTableAndResetBringsBackTheDefaults)
+// However the dialog is closed, its edits reach the store (not the file: only "Ok" saves);
+// "Reset to default" restores the store's defaults at once, closed afterwards or not.
+TEST_F(ShortcutsDialogTest, ClosingKeepsTheEditsResetActsAtOnceAndOnlyOkSaves)
 {
     store->Shortcuts[0].Sequence = QStringLiteral("Ctrl+J");
+    ASSERT_TRUE(store->Save());
     {
         ShortcutsDialog dialog(*store, &Name, nullptr);
         const Parts parts = Of(dialog);
         parts.remove->click();
         dialog.reject();
+        EXPECT_EQ(store->GetShortcut(0), "Ctrl+J") << "the store takes the table when the dialog goes";
     }
-    EXPECT_EQ(store->GetShortcut(0), "Ctrl+J") << "closing without Ok changes nothing";
+    EXPECT_EQ(store->GetShortcut(0), "") << "closed with the edit: the edit stays";
+    EXPECT_EQ(MakeStore()->GetShortcut(0), "Ctrl+J") << "closing saves nothing";
+    store->Shortcuts[0].Sequence = QStringLiteral("Ctrl+J");
     {
         ShortcutsDialog dialog(*store, &Name, nullptr);
+        dialog.show();
         const Parts parts = Of(dialog);
         Button(dialog, "Reset to default")->click();
         EXPECT_EQ(parts.current->text(), "Ctrl+O");
-        dialog.reject();
+        EXPECT_EQ(store->GetShortcut(0), "Ctrl+O") << "the reset acts on the store at once";
+        dialog.close();
     }
-    EXPECT_EQ(store->GetShortcut(0), "Ctrl+J");
+    EXPECT_EQ(store->GetShortcut(0), "Ctrl+O");
+    EXPECT_EQ(MakeStore()->GetShortcut(0), "Ctrl+J");
+    store->Shortcuts[0].Sequence = QStringLiteral("Ctrl+J");
     {
         ShortcutsDialog dialog(*store, &Name, nullptr);
         Button(dialog, "Reset to default")->click();
         Button(dialog, "Ok")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     EXPECT_EQ(store->GetShortcut(0), "Ctrl+O");
     EXPECT_EQ(MakeStore()->GetShortcut(0), "Ctrl+O");

@@ -160,9 +160,14 @@ TEST(ClickableLabel, MouseEventsBecomeSignalsAndDoNotReachTheParent)
     QSignalSpy released(&label, &ClickableLabel::mouseReleased);
     QSignalSpy doubleClicked(&label, &ClickableLabel::mouseDoubleClicked);
     QSignalSpy moved(&label, &ClickableLabel::mouseMoved);
+    // The handler-named signals receive the events the public ones relay.
+    QSignalSpy pressEvents(&label, &ClickableLabel::mousePressEvent);
+    QSignalSpy releaseEvents(&label, &ClickableLabel::mouseReleaseEvent);
     QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(pressEvents.count(), 1);
+    EXPECT_EQ(releaseEvents.count(), 1);
     Tovo::Test::DoubleClick(&label, QPoint(10, 10));
     EXPECT_EQ(doubleClicked.count(), 1);
     label.setMouseTracking(true);

@@ -10,6 +10,7 @@
 // A new command: add its row to kRows (one row per entry, keyed by its generator key, or by its
 // text for the window's own entries such as the dock and tool bar switches).
 #include "MainWindow.h"
+#include "MovementActionTable.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellSampleFixture.h"
@@ -36,6 +37,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -284,6 +286,22 @@ Effect InAPickMode(Effect effect)
     return effect;
 }
 
+/// Whether the current layout holds the keyboard focus; a dock tab's control takes it first.
+Effect TakesTheFocusToTheLayout()
+{
+    return {"recomputes the occlusion map in the focused layout",
+            [](Probe& probe) {
+                return QString::number(probe.window.CurrentView()->isAncestorOf(QApplication::focusWidget()) ||
+                                       QApplication::focusWidget() == probe.window.CurrentView());
+            },
+            [](Probe& probe) {
+                if (QWidget* control = probe.window.DockTabs().front()->findChild<QWidget*>()) {
+                    control->setFocusPolicy(Qt::StrongFocus);
+                    control->setFocus();
+                }
+            }};
+}
+
 /// The undo and redo lists: a step recorded, undone or redone, or the history cleared.
 Effect RecordsStep(const char* what)
 {
@@ -319,6 +337,20 @@ Effect Writes(const char* name, std::vector<QMessageBox::StandardButton> answers
                 QFile::remove(probe.scratch.filePath(QString::fromUtf8(name)));
                 probe.dialogs.paths = QStringList{probe.scratch.filePath(QString::fromUtf8(name))};
                 probe.dialogs.answers = answers;
+            }};
+}
+
+/// Whether the container's study file is in the scratch folder's sub-folder; the folder dialog
+/// takes that folder.
+Effect WritesContainerInto(const char* name)
+{
+    const auto folder = [name](Probe& probe) { return probe.scratch.filePath(QString::fromUtf8(name)); };
+    return {"writes the study container into the folder picked",
+            [folder](Probe& probe) { return QString::number(QFile::exists(folder(probe) + "/study/study.t3s")); },
+            [folder](Probe& probe) {
+                QDir(folder(probe)).removeRecursively();
+                QDir().mkpath(folder(probe));
+                probe.dialogs.paths = QStringList{folder(probe)};
             }};
 }
 
@@ -442,7 +474,7 @@ const std::vector<Row>& Rows()
         {"Save study", Writes("saved.t3s")},
         {"Save study as", Writes("saved-as.t3s")},
         {"Create ISO file", Writes("container.iso")},
-        {"Create CD", Says("Create CD")},
+        {"Create CD", WritesContainerInto("cd")},
         {"Close study", ClosesStudy({B::No})},
         {"Export", Writes("exported.stl")},
         {"Upload as Tovo model file",
@@ -509,6 +541,14 @@ const std::vector<Row>& Rows()
                           return QString::number(Tovo::Layers::LayerContainer::IsMIPVolumeQuality());
                       }})},
         {"Show occlusion", RecordsStep("shows or hides the occlusion map as an undo step")},
+        {"Update occlusion", TakesTheFocusToTheLayout()},
+        {"Show Maxilla", Layout("shows or hides the upper jaw",
+                                [](auto& l) { return QString::number(l.IsFocusedMaxillaVisible()); })},
+        {"Show Mandible", Layout("shows or hides the lower jaw",
+                                 [](auto& l) { return QString::number(l.IsFocusedMandibleVisible()); })},
+        {"Hide bases", {"hides or shows the models' bases", [](Probe& probe) {
+                            return QString::number(probe.window.GetStudy()->GetActiveGeometry()->GetHideBases());
+                        }}},
         {"Show collisions", RecordsStep("shows or hides the collision map as an undo step")},
         {"Reset view", MovesCamera()},
         {"Front view", MovesCamera()},
@@ -758,6 +798,96 @@ TEST_F(MainWindowActionTable, EveryEnabledEntryDoesWhatItsRowSays)
     for (QAction* action : Entries(window))
         EXPECT_FALSE(action->isEnabled() && !Tovo::Test::IsBuilt(action->objectName().toLatin1().constData()))
             << KeyOf(action).toStdString() << " is enabled after the walk but does nothing yet";
+}
+
+// Each command that has a default keyboard shortcut, its keys pressed on the loaded sample, does
+// what its row says, whether it stands in a menu or only answers its keys; no key sequence is
+// given to two reachable commands.
+TEST_F(MainWindowActionTable, EveryDefaultShortcutDoesWhatItsRowSays)
+{
+    MainWindow window;
+    window.resize(1280, 900);
+    DialogCloser dialogs;
+    Probe probe{window, dialogs, *sample, scratch};
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    // The keyboard moves of the current item act on a slice view's chosen item, which the sample
+    // does not give: MainWindowState.DefaultShortcutsTriggerTheirActions presses them.
+    QSet<const QAction*> moves;
+    for (int i = 0; i < MovementActionTable::kCount; ++i)
+        moves.insert(window.MovementActions().Action(i));
+    // The commands that answer keys in this window, in its menus, tool bars or on it (a dialog's
+    // own commands answer in the dialog), in
+    // menu order, then the others by key (so that "Redo" follows "Undo").
+    std::vector<QAction*> keyed;
+    std::map<QKeySequence, QString> owners;
+    const auto inWindow = [](const QAction* action) {
+        const QList<QWidget*> widgets = action->associatedWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [](const QWidget* w) { return !qobject_cast<QDialog*>(w->window()); });
+    };
+    const auto take = [&](QAction* action) {
+        if (action->shortcut().isEmpty() || !inWindow(action) || moves.contains(action) ||
+            std::find(keyed.begin(), keyed.end(), action) != keyed.end())
+            return;
+        keyed.push_back(action);
+        const auto [owner, fresh] = owners.emplace(action->shortcut(), KeyOf(action));
+        EXPECT_TRUE(fresh) << KeyOf(action).toStdString() << " and " << owner->second.toStdString() << " share "
+                           << action->shortcut().toString().toStdString();
+    };
+    for (QAction* action : Entries(window))
+        take(action);
+    QList<QAction*> others = window.findChildren<QAction*>();
+    std::sort(others.begin(), others.end(), [](const QAction* a, const QAction* b) { return KeyOf(a) < KeyOf(b); });
+    for (QAction* action : others)
+        take(action);
+    // Those in no menu or tool bar answer their keys as well.
+    for (const char* unplaced : {"Print measurements", "Print model front view 1:1", "Print model left view 1:1",
+                                 "Print model right view 1:1", "Print model top view 1:1", "Print model bottom view 1:1",
+                                 "Print occlusion", "Update occlusion", "Teeth segmentation batch"}) {
+        EXPECT_TRUE(std::any_of(keyed.begin(), keyed.end(), [unplaced](const QAction* a) { return KeyOf(a) == unplaced; }))
+            << unplaced << " does not answer its keys";
+    }
+    const auto press = [&window](const QKeySequence& keys) {
+        // The window's shortcuts answer only while it is the active window (a dialog closed
+        // before may have left none active).
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(QApplication::activeWindow(), &window);
+        QTest::keySequence(&window, keys);
+    };
+    for (QAction* action : keyed) {
+        const QString key = KeyOf(action);
+        SCOPED_TRACE(key.toStdString() + " " + action->shortcut().toString().toStdString());
+        if (!action->isVisible())
+            continue;
+        const Row* row = FindRow(key);
+        if (row && row->effect.prepare)
+            row->effect.prepare(probe);
+        if (!action->isEnabled()) {
+            EXPECT_TRUE(!row || row->waitsFor) << "disabled where its row triggers it";
+            dialogs.paths.clear();
+            dialogs.answers.clear();
+            continue;
+        }
+        if (!row) {
+            ADD_FAILURE() << "has a shortcut without a row";
+            continue;
+        }
+        const QString before = row->effect.observe(probe);
+        press(action->shortcut());
+        if (HasFatalFailure())
+            return;
+        const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);
+        EXPECT_TRUE(changed) << row->effect.what << ": still " << before.toStdString();
+        ASSERT_TRUE(Tovo::Test::WaitUntil([] { return DialogCloser::NoneShown(); }));
+        dialogs.paths.clear();
+        dialogs.answers.clear();
+        OpenSample(window);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 } // namespace

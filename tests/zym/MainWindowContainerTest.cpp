@@ -1,8 +1,7 @@
 // The study container as a user makes it from the window: "Create ISO file" on the sample study
 // writes an ISO image (read back with xorriso) whose study and DICOM files are those of the
 // study, and the program started from the extracted container opens that study; "Create CD"
-// says plainly that this machine has no writer, and asks before it erases a disc that holds
-// data (a stand-in for xorriso describes the disc); without xorriso nothing is written and the
+// writes the container into the folder picked; without xorriso no image is written and the
 // user is told why.
 #include "MainWindow.h"
 #include "tests/support/TestSupport.h"
@@ -12,14 +11,20 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/studies/Study.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QInputDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -133,76 +138,127 @@ TEST_F(MainWindowContainer, AnIsoImageHoldsTheStudyAndItsSeriesAndTheProgramStar
     started.waitForFinished(10000);
 }
 
-TEST_F(MainWindowContainer, CreateCdSaysPlainlyThatThereIsNoWriter)
+// "Create CD" writes the container into the folder picked, without xorriso: the study and its
+// series, the program (a stale copy replaced), and whatever else the folder held stays.
+TEST_F(MainWindowContainer, CreateCdWritesTheContainerIntoThePickedFolderAndKeepsWhatElseItHolds)
 {
+    qputenv("PATH", QFile::encodeName(scratch.path()));
+    const QString folder = scratch.filePath("cd");
+    ASSERT_TRUE(QDir().mkpath(folder + "/software"));
+    for (const auto& [name, contents] : {std::pair<const char*, QByteArray>{"notes.odt", "the user's notes"},
+                                         {"software/ShellTest", "an older program"}}) {
+        QFile file(folder + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
     Tovo::Test::BoxAnswerer boxes;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    bool dirsOnly = false;
+    Tovo::Test::WhenShown<QFileDialog>(window, [&](QFileDialog* dialog) {
+        mode = dialog->fileMode();
+        dirsOnly = dialog->testOption(QFileDialog::ShowDirsOnly);
+        EXPECT_EQ(dialog->windowTitle(), "Pick CD directory");
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+        Tovo::Test::AcceptPath(*dialog, folder);
+    });
     window.GetAction("Create CD")->trigger();
-    ASSERT_EQ(boxes.titles, QStringList({"Create CD"}));
-    EXPECT_TRUE(boxes.texts.front().startsWith("No CD or DVD writer was found")) << boxes.texts.front().toStdString();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(mode, QFileDialog::Directory);
+    EXPECT_TRUE(dirsOnly);
+    EXPECT_EQ(boxes.titles, QStringList({"Create CD"}));
+    EXPECT_EQ(boxes.texts, QStringList({"The study container was written into the folder " + folder + "."}));
+
+    EXPECT_EQ(Contents(folder + "/notes.odt"), "the user's notes");
+    EXPECT_EQ(Contents(folder + "/software/ShellTest"), Contents(QCoreApplication::applicationFilePath()));
+    EXPECT_EQ(Contents(folder + "/autorun.inf"), "[AutoRun]\r\nopen=software\\ShellTest\r\nicon=software\\ShellTest\r\n");
+    EXPECT_FALSE(Contents(folder + "/study/study.t3s").isEmpty());
+    const QStringList slices = QDir(sample.filePath("ct")).entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(slices.isEmpty());
+    EXPECT_EQ(QDir(folder + "/dicoms").entryList(QDir::Files, QDir::Name), slices);
+    EXPECT_TRUE(window.GetStudy()->GetStudyPath().empty()) << "the study took the container's file as its own";
 }
 
-/// Puts a stand-in for xorriso first on PATH: it has one writer, describes its disc with the
-/// media status and notes every call's arguments, a line each, in the returned file.
-QString FakeXorriso(const QTemporaryDir& scratch, const QString& mediaStatus)
+// A study without a file of its own, put into a container, still has none: the next "Save
+// study" asks for one, and nothing is written into the working folder.
+TEST_F(MainWindowContainer, AStudyWithoutAFileAsksForOneAtTheSaveAfterAContainer)
+{
+    const QString folder = scratch.filePath("cd");
+    const QString named = scratch.filePath("named.t3s");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stray = QDir::current().filePath("." + Settings::GetStudyExtension());
+    ASSERT_FALSE(QFile::exists(stray));
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {folder, named});
+    window.GetAction("Create CD")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    ASSERT_TRUE(QFile::exists(folder + "/study/study.t3s"));
+    window.GetAction("Save study")->trigger();
+    EXPECT_TRUE(Tovo::Test::WaitUntil([&] { return QFile::exists(named); }, 60000));
+    EXPECT_EQ(files.titles, QStringList({"Pick CD directory", "Save study as"}));
+    EXPECT_FALSE(QFile::exists(stray));
+    QFile::remove(stray);
+    EXPECT_EQ(window.GetStudy()->GetStudyPath(), named.toStdWString());
+}
+
+// The container's progress stands full only once the ISO image is packed: while the packer (a
+// stand-in for xorriso that waits for the test's word) runs, the dialog shows the last DICOM
+// file's value, one short of its maximum, the number of DICOM files + 11.
+TEST_F(MainWindowContainer, TheProgressIsFullOnlyOnceTheImageIsPacked)
 {
     const QString folder = scratch.filePath("bin");
-    const QString calls = scratch.filePath("xorriso-calls.txt");
+    const QString started = scratch.filePath("packing");
+    const QString release = scratch.filePath("release");
     QDir().mkpath(folder);
     QFile script(folder + "/xorriso");
-    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write(QString("#!/bin/sh\n"
-                         "echo \"$*\" >> '%1'\n"
-                         "case \"$*\" in\n"
-                         "  -devices) echo \"0  -dev '/dev/sr7' rwrw-- :  'TEST' 'Writer'\" ;;\n"
-                         "  '-outdev /dev/sr7') echo \"Drive current: -outdev '/dev/sr7'\"\n"
-                         "    echo 'Media current: CD-RW'\n"
-                         "    echo 'Media status : %2' ;;\n"
-                         "esac\n")
-                     .arg(calls, mediaStatus)
+                         "prev=''\n"
+                         "for a in \"$@\"; do [ \"$prev\" = -o ] && out=\"$a\"; prev=\"$a\"; done\n"
+                         ": > '%1'\n"
+                         "while [ ! -f '%2' ]; do sleep 0.02; done\n"
+                         ": > \"$out\"\n")
+                     .arg(started, release)
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", QFile::encodeName(folder) + ':' + qgetenv("PATH"));
-    return calls;
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path);
+
+    int value = -1, maximum = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (value >= 0 || !QFile::exists(started))
+            return;
+        auto* dialog = window.findChild<QProgressDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        value = dialog->value();
+        maximum = dialog->maximum();
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    watch.start(20);
+    const QString image = scratch.filePath("patient.iso");
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {image});
+    window.GetAction("Create ISO file")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"})) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(image));
+    const int dicomFiles = QDir(sample.filePath("ct")).entryList(QDir::Files).size();
+    ASSERT_GT(dicomFiles, 0);
+    EXPECT_EQ(maximum, dicomFiles + 11);
+    EXPECT_EQ(value, dicomFiles + 10) << "the packing is still to come";
 }
 
-// "Create CD" on a written rewritable disc asks first: No burns nothing, Yes erases the disc and
-// burns the study; a blank disc is burned without a question and without erasing.
-TEST_F(MainWindowContainer, CreateCdAsksBeforeItErasesADiscThatHoldsData)
+// An ISO image named with another extension is an image all the same, not a CD folder.
+TEST_F(MainWindowContainer, AnIsoImageNamedOtherwiseIsWrittenAsAnImage)
 {
-    const struct {
-        const char* media;
-        std::vector<QMessageBox::StandardButton> answers;
-        bool asked;
-        bool burned;
-        bool erased;
-    } cases[] = {
-        {"is written , is closed", {QMessageBox::No}, true, false, false},
-        {"is written , is appendable", {QMessageBox::Yes}, true, true, true},
-        {"is blank", {}, false, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.media);
-        qputenv("PATH", path);
-        const QString calls = FakeXorriso(scratch, QString::fromLatin1(c.media));
-        QFile::remove(calls);
-        Tovo::Test::BoxAnswerer boxes(c.answers);
-        Tovo::Test::WhenShown<QInputDialog>(window, [](QInputDialog* writers) {
-            EXPECT_EQ(writers->comboBoxItems(), QStringList({"/dev/sr7"}));
-            writers->accept();
-        });
-        window.GetAction("Create CD")->trigger();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return c.burned ? boxes.titles.size() == int(c.asked) + 1
-                                                                 : boxes.titles.size() == int(c.asked); },
-                                          120000));
-        const QString burn = QString::fromUtf8(Contents(calls)).section('\n', 2, 2);
-        EXPECT_EQ(boxes.texts.filter("holds data").size(), c.asked ? 1 : 0) << boxes.texts.join('\n').toStdString();
-        EXPECT_EQ(burn.contains("-commit"), c.burned) << Contents(calls).toStdString();
-        EXPECT_EQ(burn.contains("-blank as_needed"), c.erased) << burn.toStdString();
-        if (c.burned) {
-            EXPECT_EQ(boxes.texts.last(), "The study was burned onto the disc in /dev/sr7.");
-        }
-    }
+    const QString image = scratch.filePath("patient.img");
+    Tovo::Test::BoxAnswerer boxes;
+    Tovo::Test::FileDialogAnswerer files(window, {image});
+    window.GetAction("Create ISO file")->trigger();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return !boxes.titles.isEmpty(); }, 120000));
+    EXPECT_EQ(boxes.titles, QStringList({"Create ISO file"})) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(image).isFile());
+    EXPECT_TRUE(OutputOf("xorriso", {"-indev", image, "-ls", "/"}).contains("'study'"));
 }
 
 TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)
@@ -218,11 +274,6 @@ TEST_F(MainWindowContainer, WithoutXorrisoNoImageIsWrittenAndTheUserIsTold)
     EXPECT_FALSE(QFile::exists(image));
     EXPECT_FALSE(QFile::exists(image + ".save"));
 
-    boxes.titles.clear();
-    boxes.texts.clear();
-    window.GetAction("Create CD")->trigger();
-    ASSERT_EQ(boxes.titles, QStringList({"Create CD"}));
-    EXPECT_TRUE(boxes.texts.front().contains("xorriso")) << boxes.texts.front().toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // against the mesh, the measurements report lists the values the scene holds, and a PDF written
 // where it cannot be leaves no file.
 #include "MainWindow.h"
+#include "ModelPicture.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TitleBar.h"
@@ -67,6 +68,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -183,6 +185,70 @@ TEST_F(MainWindowPrints, TheFrontViewPrintsTheModelAtTrueSize)
     const double printedWidth = ink.width() * 25.4 / dpi;
     EXPECT_NEAR(printedWidth, meshWidth, 0.1);
     EXPECT_NEAR(ink.center().x(), page.width() / 2.0, page.width() * 0.01) << "centred across";
+}
+
+/// The darkest grey of the image's pixels.
+int DarkestGrey(const QImage& image)
+{
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+// A half-transparent jaw leaves the front view's picture partly transparent; the front view
+// prints it without its alpha, as dark as the picture is, where the picture drawn with its alpha
+// would show lighter on the paper. The true-size pictures stand on opaque white.
+TEST_F(MainWindowPrints, TheFrontViewPrintsItsPictureWithoutAlpha)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    window.GetStudy()->GetActiveGeometry()->GetObjects().front()->GetParameters()->color.a = 0.5f;
+    const ModelPicture picture = ModelPicture::Render(window.GetStudy(), window, 0);
+    ASSERT_TRUE(picture.image);
+    EXPECT_EQ(picture.image->pixelColor(0, 0), QColor(Qt::white));
+    int leastAlpha = 255;
+    for (int y = 0; y < picture.image->height(); ++y)
+        for (int x = 0; x < picture.image->width(); ++x)
+            leastAlpha = std::min(leastAlpha, qAlpha(picture.image->pixel(x, y)));
+    ASSERT_LT(leastAlpha, 200) << "the half-transparent jaw leaves alpha in the picture";
+    const int pictured = DarkestGrey(picture.image->convertToFormat(QImage::Format_RGB32));
+
+    const QString pdf = PrintToPdf(window, &MainWindow::paintRequestedPrint1To1Front, scratch.filePath("front.pdf"));
+    const QImage page = PdfPage(pdf, 300, scratch);
+    ASSERT_FALSE(page.isNull());
+    page.save(ShotPath("print-front-half-transparent.png"));
+    EXPECT_NEAR(DarkestGrey(page), pictured, 12);
+}
+
+// The wafer protocol's pictures, drawn over one another, stand on white of alpha 0; the model
+// in them is opaque.
+TEST_F(MainWindowPrints, TheWaferPicturesStandOnTransparentWhite)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    for (int view : {2, 0, 3}) {
+        SCOPED_TRACE(view);
+        const ModelPicture picture =
+            ModelPicture::Render(window.GetStudy(), window, view, ModelPicture::Background::TransparentWhite);
+        ASSERT_TRUE(picture.image);
+        const QImage image = picture.image->convertToFormat(QImage::Format_ARGB32);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(image.width() - 1, image.height() - 1)})
+            EXPECT_EQ(qAlpha(image.pixel(corner)), 0);
+        int mostAlpha = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                mostAlpha = std::max(mostAlpha, qAlpha(image.pixel(x, y)));
+        EXPECT_EQ(mostAlpha, 255) << "the model is drawn opaque";
+    }
+    const ModelPicture opaque = ModelPicture::Render(window.GetStudy(), window, 0);
+    ASSERT_TRUE(opaque.image);
+    EXPECT_EQ(qAlpha(opaque.image->pixel(0, 0)), 255) << "the true-size pictures keep their white";
 }
 
 // The occlusion print puts the upper jaw (the sample has none: only the outline of the hidden lower
@@ -358,6 +424,23 @@ TEST_F(MainWindowPrints, TheSixViewPdfHoldsTheFormAndTheViewsOnOneA4Page)
     EXPECT_TRUE(inkIn(0, H * 48 / 70, W / 2, H)) << "lower jaw";
 
     EXPECT_EQ(jaw->GetParameters()->color.ToRGB(), colourBefore) << "the report colour is gone again";
+}
+
+// A name typed without ".pdf", even one shorter than it, gets the suffix: the PDF and the folder
+// of its pictures stand side by side under the typed name.
+TEST_F(MainWindowPrints, ASixViewPdfNamedWithoutItsSuffixGetsItAndItsPicturesFolderTheTypedName)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    Tovo::Test::WhenShown<Tovo::Components::PatientCaseDialog>(window, &FillPatientCase);
+    Tovo::Test::FileDialogAnswerer files(window, {scratch.filePath("ab")});
+    Tovo::Test::BoxAnswerer boxes;
+    window.GetAction("Generate PDF with six views")->trigger();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(QFileInfo(scratch.filePath("ab.pdf")).isFile());
+    EXPECT_EQ(QDir(scratch.filePath("ab")).entryList({"*.jpg"}, QDir::Files).size(), 8);
 }
 
 // A six-view PDF asked for in a folder that is not there says so and leaves nothing behind;

@@ -360,7 +360,7 @@ TEST_F(MainWindowReports, TheDicomReportPagesHoldTheirPicturesWhereTheLayoutPuts
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts.front().startsWith(QStringLiteral("Dicom report saved successfully")));
     }
-    EXPECT_EQ(nameInWizard, QStringLiteral("Phantom Jaw")) << "the series names Phantom^Jaw";
+    EXPECT_EQ(nameInWizard, QStringLiteral("Jaw Phantom")) << "the series names Phantom^Jaw";
     const QStringList pages = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_EQ(pages.size(), 3);
 
@@ -370,7 +370,7 @@ TEST_F(MainWindowReports, TheDicomReportPagesHoldTheirPicturesWhereTheLayoutPuts
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromLocal8Bit(file.readAll());
         EXPECT_TRUE(text.contains(QStringLiteral(" - Phantom Jaw\n"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("\nPhantom Jaw ("))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("\nJaw Phantom ("))) << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1Char('^'))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(QStringLiteral("page %1/3\n").arg(page))) << text.toStdString();
     }

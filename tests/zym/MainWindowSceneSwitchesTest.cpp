@@ -8,6 +8,8 @@
 #include "tests/zym/ShellSampleFixture.h"
 #include "tests/zym/ShellTestSupport.h"
 #include "tovo/components/BaseViewWidget.h"
+#include "tovo/components/DICOMViewWidget.h"
+#include "tovo/components/DICOMWidget.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/tabwidgets/ContourTabWidget.h"
 #include "tovo/geometry/Geometry.h"
@@ -19,9 +21,11 @@
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/math/Matrix.h"
+#include "tovo/studies/ClientAccount.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +159,69 @@ TEST_F(MainWindowSceneSwitches, ANerveStartedAfreshReplacesTheFirstOfItsName)
     EXPECT_TRUE(Scene().IsNewGeometryObjectPickMode()) << "the new nerve waits for its points";
     EXPECT_TRUE(UndoTheOnlyStep());
     EXPECT_EQ(Named(L"Left nerve"), before);
+}
+
+// A nerve started afresh in the DICOM layout sets its slice views to pick the nerve's points;
+// "Finish nerve creation" sets them back and ends the scene's picking.
+TEST_F(MainWindowSceneSwitches, TheSliceViewsPickANerveUntilItsCreationIsFinished)
+{
+    window.GetAction("DICOM view")->trigger();
+    auto* dicom = qobject_cast<Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    ASSERT_NE(dicom->GetAxialView()->GetOperationMode(), 6);
+    window.RestartNamedObject(L"Right nerve");
+    for (Components::DICOMWidget* view : {dicom->GetAxialView(), dicom->GetCoronalView(), dicom->GetSagittalView()})
+        EXPECT_EQ(view->GetOperationMode(), 6);
+    EXPECT_TRUE(Scene().IsNewGeometryObjectPickMode());
+    window.FinishNerveCreationTriggered();
+    for (Components::DICOMWidget* view : {dicom->GetAxialView(), dicom->GetCoronalView(), dicom->GetSagittalView()})
+        EXPECT_EQ(view->GetOperationMode(), 0);
+    EXPECT_FALSE(Scene().IsNewGeometryObjectPickMode());
+}
+
+// A study with a patient-form record is named by the record in the title, in place of the
+// DICOM patient.
+TEST_F(MainWindowSceneSwitches, APatientFormRecordNamesTheStudyInTheTitle)
+{
+    ASSERT_TRUE(window.windowTitle().contains(" Patient: ")) << window.windowTitle().toStdString();
+    Studies::ClientAccount record;
+    record.displayName = L"Anna Berg \u00c5BC";
+    window.GetStudy()->SetClientAccount(record);
+    window.RefreshAfterStudyChange(window.GetStudy(), false);
+    EXPECT_TRUE(window.windowTitle().endsWith(QString::fromWCharArray(L" Anna Berg \u00c5BC")))
+        << window.windowTitle().toStdString();
+    EXPECT_FALSE(window.windowTitle().contains(" Patient: "));
+}
+
+// The plane and measurement tools are checked as the scene's pick mode says: starting an overbite
+// after an overjet leaves the overjet unchecked.
+TEST_F(MainWindowSceneSwitches, TheMeasurementToolsAreCheckedByTheScenesPickMode)
+{
+    window.GetAction("Overjet")->trigger();
+    ASSERT_EQ(Scene().GetParameters().pickMode, 19);
+    EXPECT_TRUE(window.GetAction("Overjet")->isChecked());
+    window.GetAction("Overbite")->trigger();
+    ASSERT_EQ(Scene().GetParameters().pickMode, 18);
+    EXPECT_TRUE(window.GetAction("Overbite")->isChecked());
+    EXPECT_FALSE(window.GetAction("Overjet")->isChecked());
+    Scene().CancelPickMode();
+    window.StudyChanged();
+    EXPECT_FALSE(window.GetAction("Overbite")->isChecked());
+}
+
+// The Filters tab serves the panoramic layout also while the layout hides the volume.
+TEST_F(MainWindowSceneSwitches, TheFiltersTabServesThePanoramicLayoutWithTheVolumeHidden)
+{
+    window.GetAction("Panoramic view")->trigger();
+    Components::BaseViewWidget* panoramic = window.CurrentView();
+    ASSERT_NE(panoramic, nullptr);
+    if (panoramic->IsVolumeShown(nullptr))
+        window.GetAction("Show volume")->trigger();
+    ASSERT_FALSE(panoramic->IsVolumeShown(nullptr));
+    window.StudyChanged();
+    QDockWidget* filters = window.DockTabs().front();
+    ASSERT_EQ(filters->windowTitle(), "Filters");
+    EXPECT_TRUE(filters->isEnabled());
 }
 
 // The scan switches turn over every object of their name, and only those.

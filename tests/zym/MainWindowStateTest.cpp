@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "SkinTable.h"
 #include "tests/geometry/SceneFixture.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
@@ -32,8 +33,11 @@
 #include "tovo/studies/Study.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
@@ -618,10 +622,38 @@ TEST_F(MainWindowState, SkinActionsStoreTheSkinThisEditionOffers)
     EXPECT_EQ(settings.Layout, 2);
     EXPECT_FALSE(window.SkinMoonActionTriggered());
     EXPECT_EQ(settings.Layout, 3);
-    // Dark is not offered by this edition: the store keeps Moon.
+    EXPECT_EQ(qApp->styleSheet(), SkinTable::ReadStyleSheet(3));
+    // Dark is not offered by this edition: the store keeps Moon, the look is Dark's.
     EXPECT_FALSE(window.SkinDarkActionTriggered());
     EXPECT_EQ(settings.Layout, 3);
+    EXPECT_FALSE(SkinTable::ReadStyleSheet(0).isEmpty());
+    EXPECT_EQ(qApp->styleSheet(), SkinTable::ReadStyleSheet(0));
     EXPECT_EQ(window.GetAction("Dark")->parent(), &window);
+    EXPECT_FALSE(window.SkinGreyActionTriggered());
+    EXPECT_EQ(qApp->styleSheet(), SkinTable::ReadStyleSheet(4));
+    EXPECT_EQ(settings.Layout, 3);
+}
+
+// "Skin 4 (Default)" takes the style sheet "default.qss" of the working folder (cut at a NUL
+// byte) and stores no skin.
+TEST_F(MainWindowState, TheDefaultSkinTakesTheStyleSheetOfTheWorkingFolder)
+{
+    MainWindow window;
+    auto& settings = Settings::Instance();
+    EXPECT_FALSE(window.SkinBeigeActionTriggered());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    {
+        QFile sheet("default.qss");
+        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+        sheet.write(QByteArray("QWidget { color: rgb(1, 2, 3); }\0QWidget { color: red; }", 56));
+    }
+    EXPECT_FALSE(window.Skin4ActionTriggered());
+    QDir::setCurrent(before);
+    EXPECT_EQ(qApp->styleSheet(), QStringLiteral("QWidget { color: rgb(1, 2, 3); }"));
+    EXPECT_EQ(settings.Layout, 2);
 }
 
 // The Dark and Light skin commands give the window's icons and those of the made tabs the

@@ -644,22 +644,24 @@ TEST_F(MainWindowStudyFiles, EverySwapOfTheVolumeIsAChangeToSave)
     }
 }
 
-// The window title, the import question and both print wizards name the patient alike: the
-// DICOM person name in words.
+// The window title, the import question and both print wizards name the patient in words: the
+// title and the question the DICOM person name as it is ordered, the wizards the given names
+// first (read after a comma, or after the family name) and then the family name.
 TEST_F(MainWindowStudyFiles, TheTitleTheImportQuestionAndThePrintWizardsNameThePatientInWords)
 {
     const struct
     {
         const char* dicom;
         const char* shown;
+        const char* wizard;
     } cases[] = {
-        {"Doe^John", "Doe John"},
-        {"Doe^John^Paul^Dr.^Jr.", "Doe John Paul Dr. Jr."},
-        {"Doe^^^Dr.", "Doe Dr."},
-        {"Doe^John^^^", "Doe John"},
-        {"Doe", "Doe"},
-        {"Doe,John", "Doe John"},
-        {"Doe, John^Paul", "Doe John Paul"},
+        {"Doe^John", "Doe John", "John Doe"},
+        {"Doe^John^Paul^Dr.^Jr.", "Doe John Paul Dr. Jr.", "John Paul Dr. Jr. Doe"},
+        {"Doe^^^Dr.", "Doe Dr.", "Dr. Doe"},
+        {"Doe^John^^^", "Doe John", "John Doe"},
+        {"Doe", "Doe", " Doe"},
+        {"Doe,John", "Doe John", "John Doe"},
+        {"Doe, John^Paul", "Doe John Paul", "John Paul Doe"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dicom);
@@ -680,7 +682,7 @@ TEST_F(MainWindowStudyFiles, TheTitleTheImportQuestionAndThePrintWizardsNameTheP
         const Tovo::Components::DICOMPrintWizard dicomWizard(window.GetStudy(), &window);
         const Tovo::Components::PrintWizard printWizard(window.GetStudy(), &window);
         for (const QDialog* wizard : {static_cast<const QDialog*>(&dicomWizard), static_cast<const QDialog*>(&printWizard)})
-            EXPECT_EQ(wizard->findChild<QLineEdit*>("nameEdit")->text(), QString(c.shown));
+            EXPECT_EQ(wizard->findChild<QLineEdit*>("nameEdit")->text(), QString(c.wizard));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QIcon>
 
+#include <algorithm>
+
 namespace Tovo::ApplicationSettings {
 
 ActionsGenerator::ActionsGenerator(QObject* parent) : m_Parent(parent) {}
@@ -14,6 +16,16 @@ ActionsGenerator::~ActionsGenerator() = default;
 QAction* ActionsGenerator::GetAction(const QByteArray& key) const
 {
     return m_Actions.value(key, nullptr);
+}
+
+QList<QAction*> ActionsGenerator::GetActions() const
+{
+    QList<QByteArray> keys = m_Actions.keys();
+    std::sort(keys.begin(), keys.end());
+    QList<QAction*> actions;
+    for (const QByteArray& key : keys)
+        actions.append(m_Actions.value(key));
+    return actions;
 }
 
 QAction* ActionsGenerator::File(const QByteArray& key, QAction* action)

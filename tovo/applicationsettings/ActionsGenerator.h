@@ -3,6 +3,7 @@
 // receiver of their triggered() connections) and files them under a fixed English key.
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <string>
 
@@ -21,6 +22,8 @@ public:
 
     /// The action filed under the key; null when no action was made under it.
     QAction* GetAction(const QByteArray& key) const;
+    /// Every action filed, ordered by key.
+    QList<QAction*> GetActions() const;
 
 protected:
     /// A new action with the (already translated) text, filed under the key.

@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tovo::Components {
 
@@ -497,17 +498,42 @@ QWidget* ApplicationSettingsDialog::BuildPictureTagPage()
 
 QWidget* ApplicationSettingsDialog::BuildArchesPage()
 {
-    // The arch kinds the lists offer are not given in this edition: both lists stay empty.
+    // The arch kinds the lists offer are not given in this edition: both lists stay empty. An
+    // item (its data the arch kind) switches its kind as it is checked.
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    for (const QString& title : {tr("Maxilla arches"), tr("Mandible arches")}) {
+    const std::pair<QString, void (ApplicationSettingsDialog::*)(QListWidgetItem*)> lists[] = {
+        {tr("Maxilla arches"), &ApplicationSettingsDialog::ArchesMaxillaListItemClickedSlot},
+        {tr("Mandible arches"), &ApplicationSettingsDialog::ArchesMandibleListItemClickedSlot}};
+    for (const auto& [title, slot] : lists) {
         auto* group = new QGroupBox(title);
         auto* list = new QListWidget;
         list->setObjectName(QStringLiteral("Cephalometry"));
+        connect(list, &QListWidget::itemChanged, this, slot);
         (new QVBoxLayout(group))->addWidget(list);
         layout->addWidget(group);
     }
     return page;
+}
+
+void ApplicationSettingsDialog::ArchesMaxillaListItemClickedSlot(QListWidgetItem* item)
+{
+    SwitchArch(item);
+}
+
+void ApplicationSettingsDialog::ArchesMandibleListItemClickedSlot(QListWidgetItem* item)
+{
+    SwitchArch(item);
+}
+
+void ApplicationSettingsDialog::SwitchArch(QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    const int kind = item->data(Qt::UserRole).toInt();
+    Utils::WriteLog("Choosen %d", kind);
+    store.SetArchEnabled(kind, item->checkState() == Qt::Checked);
+    ReadSettings(store);
 }
 
 void ApplicationSettingsDialog::PreviewGrid(void (*copy)(Geometry::GridState&, const Geometry::GridState&))

@@ -16,6 +16,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -75,6 +76,9 @@ private slots:
     void SelectDicomReportLocation();
     /// Raised by the controls whose change needs a restart of the program.
     void RestartNeededSlot();
+    /// An item of an arches list changed: its arch kind is switched (see SwitchArch).
+    void ArchesMaxillaListItemClickedSlot(QListWidgetItem* item);
+    void ArchesMandibleListItemClickedSlot(QListWidgetItem* item);
 
 private:
     QWidget* BuildGeneralTab();
@@ -85,6 +89,9 @@ private:
     QWidget* BuildGridPage();
     QWidget* BuildPictureTagPage();
     QWidget* BuildArchesPage();
+    /// The item's arch kind (its data) enabled in the store exactly when the item is checked,
+    /// with the kind linked to it, not saved; then the controls show the store again.
+    void SwitchArch(QListWidgetItem* item);
     /// Copies the part of the grid that a grid control stands for from the controls to the
     /// active scene's grid, without undo; nothing while the controls are being filled or without
     /// a scene with a grid.

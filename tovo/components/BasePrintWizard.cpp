@@ -137,8 +137,8 @@ void BasePrintWizard::FillFromStudy()
     if (!study)
         return;
     const Layers::LayerContainer& volume = study->GetLayerContainer();
-    nameEdit->setText(
-        QString::fromStdString(Layers::PatientNameInWords(volume.GetPatientLastName(), volume.GetPatientFirstName())));
+    nameEdit->setText(QString::fromStdString(
+        Layers::PatientNameGivenNameFirst(volume.GetPatientLastName(), volume.GetPatientFirstName())));
     birthDateEdit->setDate(
         QDate::fromString(QString::fromStdString(volume.GetPatientBirthDate()), QStringLiteral("yyyy.MM.dd")));
     scanDateEdit->setDateTime(

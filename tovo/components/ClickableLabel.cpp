@@ -4,38 +4,42 @@
 
 namespace Tovo::Components {
 
-ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent) {}
-
-void ClickableLabel::mousePressEvent(QMouseEvent* event)
+ClickableLabel::ClickableLabel(QWidget* parent) : QLabel(parent)
 {
-    event->accept();
+    connect(this, &ClickableLabel::mousePressEvent, this, &ClickableLabel::onMousePressed);
+    connect(this, &ClickableLabel::mouseReleaseEvent, this, &ClickableLabel::onMouseReleased);
+    connect(this, &ClickableLabel::mouseDoubleClickEvent, this, &ClickableLabel::onMouseDoubleClicked);
+    connect(this, &ClickableLabel::mouseMoveEvent, this, &ClickableLabel::onMouseMoved);
+    connect(this, &ClickableLabel::enterEvent, this, &ClickableLabel::onEntered);
+    connect(this, &ClickableLabel::leaveEvent, this, &ClickableLabel::onLeft);
+}
+
+void ClickableLabel::onMousePressed(QMouseEvent* event)
+{
     emit mousePressed(event);
 }
 
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
+void ClickableLabel::onMouseReleased(QMouseEvent* event)
 {
-    event->accept();
     emit mouseReleased(event);
 }
 
-void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* event)
+void ClickableLabel::onMouseDoubleClicked(QMouseEvent* event)
 {
-    event->accept();
     emit mouseDoubleClicked(event);
 }
 
-void ClickableLabel::mouseMoveEvent(QMouseEvent* event)
+void ClickableLabel::onMouseMoved(QMouseEvent* event)
 {
-    event->accept();
     emit mouseMoved(event);
 }
 
-void ClickableLabel::enterEvent(QEvent* event)
+void ClickableLabel::onEntered(QEvent* event)
 {
     emit mouseEntered(event);
 }
 
-void ClickableLabel::leaveEvent(QEvent* event)
+void ClickableLabel::onLeft(QEvent* event)
 {
     emit mouseLeft(event);
 }

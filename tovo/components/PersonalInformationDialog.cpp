@@ -126,6 +126,16 @@ PersonalInformationDialog::PersonalInformationDialog(Studies::Study* study, bool
     column0->addWidget(FormBox(tr("Born"), {{tr("Date:"), birthDateEdit}, {tr("Place:"), birthPlaceEdit}}, 4));
     column0->addWidget(FormBox(tr("Contact"), {{tr("Phone:"), phoneEdit}, {tr("Email:"), emailEdit}}, 4));
     column0->addWidget(noteBox);
+    // The questionnaire's state, kept with the record; this edition does not show it.
+    questionnaireLabel = new QLabel(tr("Questionnaire no filled yet"));
+    questionnaireLabel->setObjectName(QStringLiteral("QuestionnaireLabel"));
+    poolButton = new QPushButton(tr("Fill data from pool"));
+    auto* questionnaireBox = new QGroupBox(tr("Questionnaire"));
+    auto* questionnaireLayout = new QVBoxLayout(questionnaireBox);
+    questionnaireLayout->addWidget(questionnaireLabel);
+    questionnaireLayout->addWidget(poolButton);
+    questionnaireBox->hide();
+    column0->addWidget(questionnaireBox);
 
     auto* treatmentBox = FormBox(tr("Treatment"),
                                  {{tr("Treatment start"), treatmentStartEdit}, {tr("Treatment end"), treatmentEndEdit}},
@@ -204,6 +214,11 @@ void PersonalInformationDialog::LoadRecord()
     SetDate(treatmentStartEdit, record->treatmentStart);
     SetDate(treatmentEndEdit, record->treatmentEnd);
     completedBox->setChecked(record->treatmentCompleted);
+    if (record->questionnaireFilled) {
+        poolButton->setEnabled(false);
+        questionnaireLabel->setText(tr("Questionnaire filed :") +
+                                    record->questionnaireDate.toString(QStringLiteral("yyyy-MM-dd")));
+    }
     if (record->GetPhoto())
         picture = *record->GetPhoto();
 }

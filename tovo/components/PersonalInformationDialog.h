@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -73,6 +74,10 @@ private:
     QDateEdit* treatmentStartEdit;
     QDateEdit* treatmentEndEdit;
     QCheckBox* completedBox;
+    /// In the hidden Questionnaire box: whether and when the questionnaire was filled, and the
+    /// button (without work) that would fill the record from it.
+    QLabel* questionnaireLabel;
+    QPushButton* poolButton;
 };
 
 } // namespace Tovo::Components

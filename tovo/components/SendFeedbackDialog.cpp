@@ -81,8 +81,7 @@ SendFeedbackDialog::~SendFeedbackDialog() = default;
 QString SendFeedbackDialog::ComposeBody() const
 {
     return QStringLiteral("Name: ") + nameEdit->text() + QStringLiteral("\nEmail: ") + emailEdit->text() +
-           QStringLiteral("\nPhone: ") + phoneEdit->text() + QStringLiteral("\n\nProject: ") +
-           QString::fromStdWString(ApplicationSettings::Settings::GetProductName()) + QStringLiteral("\n\n") +
+           QStringLiteral("\nPhone: ") + phoneEdit->text() + QStringLiteral("\n\nProject: ZYMPro\n\n") +
            QString(43, QLatin1Char('-')) + QStringLiteral("\nSubject: ") + subjectEdit->text() +
            QStringLiteral("\n\n") + messageEdit->toPlainText();
 }

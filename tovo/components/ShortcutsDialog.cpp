@@ -16,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace Tovo::Components {
 
@@ -37,8 +36,7 @@ bool SameKeys(const QString& a, const QString& b)
 ShortcutsDialog::ShortcutsDialog(ApplicationSettings::Settings& store, ActionName actionName, QWidget* parent)
     : QDialog(parent), store(store), actionName(std::move(actionName))
 {
-    for (const auto& [id, row] : store.Shortcuts)
-        table[id] = Entry{row.Sequence, row.Membership};
+    CopyShortcutsFromSettings();
 
     setWindowModality(Qt::WindowModal);
     setFixedSize(500, 300);
@@ -126,7 +124,26 @@ ShortcutsDialog::ShortcutsDialog(ApplicationSettings::Settings& store, ActionNam
     actionList->setCurrentRow(0);
 }
 
-ShortcutsDialog::~ShortcutsDialog() = default;
+ShortcutsDialog::~ShortcutsDialog()
+{
+    CopyShortcutsToSettings();
+}
+
+void ShortcutsDialog::CopyShortcutsFromSettings()
+{
+    table.clear();
+    for (const auto& [id, row] : store.Shortcuts)
+        table[id] = Entry{row.Sequence, row.Membership};
+}
+
+void ShortcutsDialog::CopyShortcutsToSettings() const
+{
+    for (auto& [id, row] : store.Shortcuts) {
+        const auto entry = table.find(id);
+        if (entry != table.end())
+            row.Sequence = entry->second.sequence;
+    }
+}
 
 QString ShortcutsDialog::GetActionName(int id) const
 {
@@ -222,9 +239,8 @@ void ShortcutsDialog::RemovePushButtonClickedSlot()
 
 void ShortcutsDialog::ResetToDefaultPushButtonClickedSlot()
 {
-    const std::unique_ptr<ApplicationSettings::Settings> defaults = store.Defaults();
-    for (const auto& [id, row] : defaults->Shortcuts)
-        table[id] = Entry{row.Sequence, row.Membership};
+    store.ResetShortcuts();
+    CopyShortcutsFromSettings();
     DropConflict();
     FillActionList();
     actionList->setCurrentRow(0);
@@ -232,11 +248,7 @@ void ShortcutsDialog::ResetToDefaultPushButtonClickedSlot()
 
 void ShortcutsDialog::OkPushButtonClickedSlot()
 {
-    for (auto& [id, row] : store.Shortcuts) {
-        const auto entry = table.find(id);
-        if (entry != table.end())
-            row.Sequence = entry->second.sequence;
-    }
+    CopyShortcutsToSettings();
     if (!store.Save())
         QMessageBox::warning(this, windowTitle(),
                              tr("The shortcuts could not be saved to %1. They apply until the program ends.")

@@ -21,8 +21,9 @@ class LineEdit;
 
 /// Lists the window's actions with their shortcuts and lets the user assign, remove and reset
 /// them on a working copy of the store's shortcut table. A sequence that another action holds
-/// is named before it is assigned, and assigning takes it from that action. Only "Ok" stores
-/// the table (and saves the settings file); closing the window any other way changes nothing.
+/// is named before it is assigned, and assigning takes it from that action. However the dialog
+/// is closed, its table goes back into the store when it is destroyed; "Ok" also saves the
+/// settings file, and only "Ok" accepts (the window then applies the table at once).
 class ShortcutsDialog : public QDialog {
     Q_OBJECT
 public:
@@ -30,6 +31,7 @@ public:
     using ActionName = std::function<QString(int id)>;
 
     ShortcutsDialog(ApplicationSettings::Settings& store, ActionName actionName, QWidget* parent);
+    /// Copies the working table's sequences into the store.
     ~ShortcutsDialog() override;
 
     QCheckBox* GetAltCheckBox() const { return altCheckBox; }
@@ -47,7 +49,7 @@ public slots:
     void AssignPushButtonClickedSlot();
     /// Stores the working table, saves the settings file and accepts.
     void OkPushButtonClickedSlot();
-    /// Puts the default table into the working copy.
+    /// Restores the store's default table at once (in memory) and takes it as the working copy.
     void ResetToDefaultPushButtonClickedSlot();
     void AltCheckBoxClicked();
     void ShiftCheckBoxClicked();
@@ -59,6 +61,10 @@ private:
         QString sequence;
         int membership = 0;
     };
+    /// Replaces the working table by the store's.
+    void CopyShortcutsFromSettings();
+    /// Gives the store's entries the working table's sequences (ids present in both).
+    void CopyShortcutsToSettings() const;
     void FillActionList();
     /// Puts the token before the key field's text when the box is checked, else removes it.
     void ApplyModifierToken(const QCheckBox* box, const QString& token);

@@ -43,4 +43,16 @@ std::string PatientNameInWords(const std::string& familyName, const std::string&
     return words;
 }
 
+std::string PatientNameGivenNameFirst(const std::string& familyName, const std::string& givenName)
+{
+    const std::size_t caret = familyName.find('^');
+    std::string given;
+    AppendComponents(givenName, given);
+    if (caret != std::string::npos)
+        AppendComponents(familyName.substr(caret + 1), given);
+    std::string family;
+    AppendComponents(familyName.substr(0, caret), family);
+    return given + ' ' + family;
+}
+
 } // namespace Tovo::Layers

@@ -11,4 +11,9 @@ namespace Tovo::Layers {
 /// blank components left out; empty when no component has text.
 std::string PatientNameInWords(const std::string& familyName, const std::string& givenName);
 
+/// The same words with the given names first: the given name text and the components after the
+/// family name ("Nowak^Anna" gives "Anna"), then one blank and the family name ("Anna Nowak");
+/// a single blank when there is no name.
+std::string PatientNameGivenNameFirst(const std::string& familyName, const std::string& givenName);
+
 } // namespace Tovo::Layers
