@@ -404,4 +404,30 @@ TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
     EXPECT_EQ(Settings::Instance().AirwayMinFilterValue, 31568);
 }
 
+TEST_F(AirwaysTab, ThresholdsTypedBeyondTheVolumeStopAtItsSamplesInsteadOfWrapping)
+{
+    // The phantom's samples run from air (31800 stored, -968 shown) to tissue (33000, 232); the
+    // lower threshold of the settings (-1200) lies below the darkest sample and stays reachable.
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    volume.UpdateValueRange();
+    ASSERT_EQ(volume.GetMinValue(), 31800);
+    ASSERT_EQ(volume.GetMaxValue(), 33000);
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+    tab->SetHistogram(histogram, volume.GetMinValue(), volume.GetMaxValue());
+    const Settings& settings = Settings::Instance();
+    tab->GetMinimumBox()->setValue(-40000);
+    EXPECT_EQ(tab->GetMinimumBox()->value(), -1200);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 31568);
+    EXPECT_EQ(tab->GetRangeSelector()->GetRangeStart(), 31568);
+    tab->GetMaximumBox()->setValue(40000);
+    EXPECT_EQ(tab->GetMaximumBox()->value(), 232);
+    EXPECT_EQ(settings.AirwayMaxFilterValue, 33000);
+    EXPECT_EQ(tab->GetRangeSelector()->GetRangeStop(), 33000);
+    EXPECT_EQ(tab->GetMinimumBox()->maximum(), 232);
+    tab->GetMinimumBox()->setValue(-900);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 32768 - 900);
+    EXPECT_LT(settings.AirwayMinFilterValue, settings.AirwayMaxFilterValue);
+}
+
 } // namespace

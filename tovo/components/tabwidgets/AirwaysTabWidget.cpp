@@ -143,9 +143,10 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
         // numbers, which would make the dock as wide as both of them.
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 24);
     }
-    m_MinimumBox->setRange(-2147483647, high - ShownOffset);
+    // The outer ends are those of a stored sample, so a typed value cannot wrap around.
+    m_MinimumBox->setRange(-ShownOffset, high - ShownOffset);
     m_MinimumBox->setValue(low - ShownOffset);
-    m_MaximumBox->setRange(low - ShownOffset, 2147483647);
+    m_MaximumBox->setRange(low - ShownOffset, ShownOffset - 1);
     m_MaximumBox->setValue(high - ShownOffset);
     thresholds->addWidget(m_MinimumLabel, 0, Qt::AlignLeft);
     thresholds->addWidget(m_MinimumBox, 1, Qt::AlignLeft);
@@ -269,6 +270,13 @@ void AirwaysTabWidget::SetHistogram(const std::vector<int>& histogram, unsigned 
     const QSignalBlocker blockMaximum(m_MaximumBox);
     m_MinimumBox->setMaximum(settings.AirwayMaxFilterValue - ShownOffset);
     m_MaximumBox->setMinimum(settings.AirwayMinFilterValue - ShownOffset);
+    // The outer ends follow the volume's samples; thresholds kept from another volume stay
+    // reachable.
+    const bool bounded = maximum > minimum;
+    m_MinimumBox->setMinimum(
+        bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) - ShownOffset : -ShownOffset);
+    m_MaximumBox->setMaximum(
+        bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) - ShownOffset : ShownOffset - 1);
 }
 
 void AirwaysTabWidget::RunPendingAnalyses()
