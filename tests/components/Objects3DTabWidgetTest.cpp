@@ -63,6 +63,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace Tovo::Test {
 namespace {
@@ -978,6 +979,38 @@ TEST_F(Objects3DTab, PhantomTeethComeInUnderTheirCodesAndAMeshIsAssignedATooth)
     }
     EXPECT_NE(Scene().GetGeometryObject(11 * 256), nullptr);
 
+}
+
+TEST_F(Objects3DTab, AFailedPhantomToothLeavesTheNextImportAnOrdinaryObject)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(ApplicationSettings::Settings::Instance().GetTemporaryFolder())));
+    const std::size_t objects = Scene().GetObjects().size();
+    const std::set<const GeometryObject*> before(Scene().GetObjects().begin(), Scene().GetObjects().end());
+    // A typed text that names no tooth: no model file, nothing comes in.
+    {
+        ModalAnswers modal({[](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(QStringLiteral("No such tooth"));
+            dialog->accept();
+        }});
+        tab->AddPhantomTeeth();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    ASSERT_EQ(Scene().GetObjects().size(), objects);
+
+    // The next model file is imported as the window's "Import 3D model file" does.
+    study->SetModelToImport(sample->filePath("jaw.stl").toStdWString(), Geometry::Importers::ImportParameters(),
+                            std::wstring(), nullptr);
+    ASSERT_TRUE(study->Load(nullptr));
+    ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
+    const GeometryObject* imported = nullptr;
+    for (const GeometryObject* object : Scene().GetObjects())
+        if (!before.count(object))
+            imported = object;
+    ASSERT_NE(imported, nullptr);
+    EXPECT_NE(imported->GetName().rfind(L"Tooth", 0), 0u) << "named " << QString::fromStdWString(imported->GetName()).toStdString();
+    EXPECT_GE(imported->GetObjectId(), 0x20000) << "an additional object, not a tooth of the maxilla";
 }
 
 TEST_F(Objects3DTab, OneJawWithItsTeethShownAloneAndTheMandibleMovedUpToTheMaxilla)
