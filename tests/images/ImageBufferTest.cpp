@@ -104,6 +104,24 @@ TEST(ImageBuffer, LoadFromQImageTakesRgb32AndIndexedPicturesOnly)
     EXPECT_TRUE(lines[0].contains("Unsupported image format (5)")) << lines[0].toStdString();
 }
 
+TEST(ImageBuffer, LoadFromQImageIntoABufferOfTheSameSizeInANarrowerFormat)
+{
+    // One- and two-byte buffers already of the picture's size: the four-byte pixels need memory
+    // of their own.
+    QImage rgb(3, 2, QImage::Format_RGB32);
+    rgb.fill(qRgb(10, 20, 30));
+    rgb.setPixel(2, 1, qRgb(40, 50, 60));
+    for (const int format : {1, int(ImageBuffer::FormatGrey16), int(ImageBuffer::FormatTwoBytes)}) {
+        SCOPED_TRACE(format);
+        ImageBuffer buffer(format);
+        ASSERT_TRUE(buffer.Create(3, 2));
+        ASSERT_TRUE(buffer.LoadFromQImage(rgb));
+        EXPECT_EQ(buffer.GetFormat(), ImageBuffer::FormatBGRA);
+        EXPECT_EQ(std::vector<uint8_t>(buffer.GetData() + 16, buffer.GetData() + 24),
+                  (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 255}));
+    }
+}
+
 TEST(ImageBuffer, CopyToQImageNeedsAThirtyTwoBitPictureOfTheBuffersSize)
 {
     const ImageBuffer colour = Patterned(ImageBuffer::FormatBGRA, 3, 2);
