@@ -318,6 +318,15 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
         EXPECT_TRUE(List()->item(row)->isHidden()) << row;
     const int afterGroup = UndoSteps();
     Shot("group");
+    // The group's row shows the group mark over its colour square: the dark outline of the mark's
+    // upper square runs down the square's left side, 6 pixels in.
+    const QPixmap mark(QStringLiteral(":/resources/group.png"));
+    EXPECT_EQ(mark.size(), QSize(64, 64));
+    const QImage groupIcon = List()->item(0)->icon().pixmap(128, 64).toImage();
+    ASSERT_EQ(groupIcon.size(), QSize(128, 64));
+    EXPECT_LT(qGray(groupIcon.pixel(7, 21)), 60);
+    const QImage objectIcon = List()->item(1)->icon().pixmap(128, 64).toImage();
+    EXPECT_EQ(objectIcon.pixel(7, 21), objectIcon.pixel(20, 21)) << "a mesh's square is plain";
 
     // The group's menu: renamed and recoloured; its transparency and position move every member.
     MenuEntry(0, QStringLiteral("Change group name"), {EnterText(QStringLiteral("Both jaws"))}, &entries);
