@@ -353,6 +353,27 @@ TEST_F(AirwaysTab, RemoveMaskOnAnUncheckedAirwayTakesOnlyThatAirwaysMask)
     EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
 }
 
+TEST_F(AirwaysTab, ChoosingAnAirwayIsOneUndoStep)
+{
+    CreateAirway();
+    CreateAirway();
+    AirwaysMeasurement* first = scene->GetAirwaysMeasurements()[0];
+    AirwaysMeasurement* second = scene->GetAirwaysMeasurements()[1];
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    ASSERT_EQ(volume.GetActiveMask(), second->GetMask());
+    HistoryManager::GetInstance()->ClearHistory();
+    Tovo::Components::ListWidget* list = tab->GetAirwayList();
+    const QRect firstRow = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(firstRow.right() - 4, firstRow.center().y()));
+    EXPECT_EQ(volume.GetActiveMask(), first->GetMask());
+    ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(volume.GetActiveMask(), second->GetMask());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step";
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(volume.GetActiveMask(), first->GetMask());
+}
+
 TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
 {
     EXPECT_EQ(Rows(tab->GetStopList()), (QStringList{"100 mm2", "400 mm2"}));

@@ -380,8 +380,8 @@ void AirwaysTabWidget::ActivateAirway(Measurements::AirwaysMeasurement* airway)
     if (!airway || !airway->GetMask())
         return;
     Layers::LayerContainer& volume = m_Study->GetLayerContainer();
-    const int index = MaskIndex(volume, airway->GetMask());
-    WithDroppedHistory([&](History::HistorySet* set) { volume.SetActiveMask(index, set); });
+    // Choosing an airway is an undo step of its own: undo gives back the mask active before.
+    volume.SetActiveMask(MaskIndex(volume, airway->GetMask()), nullptr);
     SetPickMode();
     SetStudy(m_Study);
 }
