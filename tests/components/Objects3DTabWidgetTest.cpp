@@ -448,6 +448,35 @@ TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
     EXPECT_EQ(UndoSteps(), steps + 2);
 }
 
+TEST_F(Objects3DTab, AGroupOfOneJawTakesOnlyThatJawsMeshes)
+{
+    // Only two boxes shown, one of each jaw, both unmoved: the group is made without a question.
+    for (GeometryObject* object : Scene().GetObjects())
+        object->GetParameters()->visible = false;
+    GeometryObject* upper = Scene().AddGeometryObject(0x100, L"Upper box");
+    GeometryObject* lower = Scene().AddGeometryObject(0x10100, L"Lower box");
+    ASSERT_TRUE(upper->CreateBox(Math::Point(0, 0, 0), {5, 0, 0}, {0, 5, 0}, {0, 0, 5}));
+    ASSERT_TRUE(lower->CreateBox(Math::Point(0, 0, -10), {5, 0, 0}, {0, 5, 0}, {0, 0, 5}));
+    History::HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+    const QMetaObject& meta = *tab->metaObject();
+    for (const char* signature : {"CreateGroupClicked(bool,bool)", "CreateGroupClicked(bool)", "CreateGroupClicked()"})
+        EXPECT_GE(meta.indexOfSlot(signature), 0) << signature;
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(tab.get(), "CreateGroupClicked", Q_ARG(bool, true), Q_ARG(bool, false)));
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    const int groupId = Scene().GetGroups().front()->GetId();
+    EXPECT_EQ(upper->GetGroupId(), groupId);
+    EXPECT_EQ(lower->GetGroupId(), -1);
+    History::HistoryManager::GetInstance()->Undo();
+    ASSERT_TRUE(Scene().GetGroups().empty());
+    // The first flag alone, false: the mandible's stays true, so the lower box joins alone.
+    ASSERT_TRUE(QMetaObject::invokeMethod(tab.get(), "CreateGroupClicked", Q_ARG(bool, false)));
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    EXPECT_EQ(upper->GetGroupId(), -1);
+    EXPECT_EQ(lower->GetGroupId(), Scene().GetGroups().front()->GetId());
+}
+
 TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
 {
     // admesh reads the scan the jaw was imported from (the import places it rigidly).

@@ -476,7 +476,7 @@ void Objects3DTabWidget::FindBestOcclusionClicked()
     scene->FindBestOcclusion(dialog.GetParameters());
 }
 
-void Objects3DTabWidget::CreateGroupClicked()
+void Objects3DTabWidget::CreateGroupClicked(bool maxilla, bool mandible)
 {
     Geometry::Geometry* scene = Scene();
     if (!scene || scene->IsObjectGroupingLocked())
@@ -530,7 +530,7 @@ void Objects3DTabWidget::CreateGroupClicked()
             return;
         bake = answer == QMessageBox::Yes;
     }
-    scene->AddGroup(tr("Group"), bake, true, true);
+    scene->AddGroup(tr("Group"), bake, maxilla, mandible);
 }
 
 void Objects3DTabWidget::ExportActionTriggered()
