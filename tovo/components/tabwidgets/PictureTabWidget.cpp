@@ -905,10 +905,10 @@ void PictureTabWidget::EditClickedSlot()
     // The picture fits into 80 % of the screen beside the tool column and the buttons.
     const QMargins own = dialog.contentsMargins(), inner = editor->contentsMargins();
     const int margin = layout->contentsMargins().top();
-    const int editorSpacing = editor->layout()->spacing(), editorMargin = editor->layout()->contentsMargins().top();
+    const int editorSpacing = editor->GetLayoutSpacing(), editorMargin = editor->GetLayoutMargin();
     FitToScreen(dialog, *image,
                 own.left() + own.right() + inner.left() + inner.right() + editorSpacing + 2 * editorMargin +
-                    editor->GetEraserButton()->parentWidget()->sizeHint().width() + 2 * margin,
+                    editor->GetToolBoxSize().width() + 2 * margin,
                 own.top() + own.bottom() + inner.top() + inner.bottom() + 2 * layout->spacing() + 2 * margin +
                     2 * apply->sizeHint().height() + 2 * editorMargin);
     editor->SetImage(*image);
