@@ -106,7 +106,8 @@ protected:
     Components::DoubleSpinBox* Box(const char* name) { return tab->findChild<Components::DoubleSpinBox*>(name); }
 
     // Right-clicks the row and picks the menu entry with this text (the menu's entries are
-    // noted in entries); the modal windows the entry opens are answered by answers.
+    // noted in entries, "-" for a separator); the modal windows the entry opens are answered by
+    // answers.
     void MenuEntry(int row, const QString& text, std::deque<std::function<void(QWidget*)>> answers = {},
                    QStringList* entries = nullptr)
     {
@@ -120,12 +121,11 @@ protected:
             ASSERT_NE(menu, nullptr);
             QStringList texts;
             for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    texts << action->text();
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
             if (entries)
                 *entries = texts;
             for (QAction* action : menu->actions())
-                if (action->text() == text && action->isEnabled()) {
+                if (!action->isSeparator() && action->text() == text && action->isEnabled()) {
                     menu->setActiveAction(action);
                     QTest::keyClick(menu, Qt::Key_Return);
                     picked = true;
@@ -420,6 +420,22 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
     History::HistoryManager::GetInstance()->Undo();
     Refresh();
     EXPECT_EQ(static_cast<int>(Scene().GetObjects().size()), objects);
+}
+
+TEST_F(Objects3DTab, RemovingHiddenAndGroupingVisibleObjectsShareOneSectionOfTheMenu)
+{
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Duplicate object"));
+    GeometryObject* copy = Scene().GetCurrentGeometryObject();
+    ASSERT_NE(copy, nullptr);
+    copy->SetVisible(false, nullptr);
+    Refresh();
+    QStringList entries;
+    MenuEntry(jawRow, QString(), {}, &entries);
+    const int group = entries.indexOf(QStringLiteral("Create group from all visible objects"));
+    ASSERT_GE(group, 2) << entries.join(", ").toStdString();
+    EXPECT_EQ(entries[group - 1], QStringLiteral("Remove all hidden objects"));
+    EXPECT_EQ(entries[group - 2], QStringLiteral("-"));
 }
 
 TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)

@@ -114,12 +114,9 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
     const auto hiddenAndVisible = [&] {
         const int visible = scene->GetVisibleTopLevelItemCount();
         const int hidden = scene->GetHiddenUngroupedObjectCount();
-        if (hidden)
-            AddSection(menu, {m_RemoveHidden});
-        if (visible) {
-            m_CreateGroupFromVisible->setEnabled(!scene->IsObjectGroupingLocked());
-            AddSection(menu, {m_CreateGroupFromVisible});
-        }
+        m_CreateGroupFromVisible->setEnabled(!scene->IsObjectGroupingLocked());
+        // One section for both: a single separator before them.
+        AddSection(menu, {hidden ? m_RemoveHidden : nullptr, visible ? m_CreateGroupFromVisible : nullptr});
     };
     if (scene->GetObjects().empty()) {
         menu.addAction(nerve);
