@@ -427,6 +427,14 @@ TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
 
 TEST_F(AirwaysTab, ThresholdsTypedBeyondTheVolumeStopAtItsSamplesInsteadOfWrapping)
 {
+    const Settings& settings = Settings::Instance();
+    // Before the samples are known a typed value stops at the end of a stored sample.
+    tab->GetMinimumBox()->setValue(-40000);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 0);
+    EXPECT_EQ(tab->GetMinimumBox()->value(), -32768);
+    tab->GetMinimumBox()->setValue(-1200);
+    ASSERT_EQ(settings.AirwayMinFilterValue, 31568);
+
     // The phantom's samples run from air (31800 stored, -968 shown) to tissue (33000, 232); the
     // lower threshold of the settings (-1200) lies below the darkest sample and stays reachable.
     Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
@@ -436,7 +444,6 @@ TEST_F(AirwaysTab, ThresholdsTypedBeyondTheVolumeStopAtItsSamplesInsteadOfWrappi
     std::vector<int> histogram;
     volume.CreateHistogram(histogram);
     tab->SetHistogram(histogram, volume.GetMinValue(), volume.GetMaxValue());
-    const Settings& settings = Settings::Instance();
     tab->GetMinimumBox()->setValue(-40000);
     EXPECT_EQ(tab->GetMinimumBox()->value(), -1200);
     EXPECT_EQ(settings.AirwayMinFilterValue, 31568);

@@ -43,6 +43,15 @@ namespace {
 
 // Stored threshold values are the shown ones plus this.
 constexpr int ShownOffset = 32768;
+// The outer ends of the threshold boxes while the volume's samples are not known.
+constexpr int WidestShown = 2147483647;
+
+// The stored threshold of a shown value: one beyond a stored sample stops at its end instead of
+// wrapping around.
+unsigned short StoredThreshold(int shown)
+{
+    return static_cast<unsigned short>(std::clamp<long long>(static_cast<long long>(shown) + ShownOffset, 0, 65535));
+}
 
 QIcon SwatchIcon(const Math::Color& colour)
 {
@@ -143,10 +152,10 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
         // numbers, which would make the dock as wide as both of them.
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 24);
     }
-    // The outer ends are those of a stored sample, so a typed value cannot wrap around.
-    m_MinimumBox->setRange(-ShownOffset, high - ShownOffset);
+    // The outer ends follow the volume's samples once its histogram is known (SetHistogram).
+    m_MinimumBox->setRange(-WidestShown, high - ShownOffset);
     m_MinimumBox->setValue(low - ShownOffset);
-    m_MaximumBox->setRange(low - ShownOffset, ShownOffset - 1);
+    m_MaximumBox->setRange(low - ShownOffset, WidestShown);
     m_MaximumBox->setValue(high - ShownOffset);
     thresholds->addWidget(m_MinimumLabel, 0, Qt::AlignLeft);
     thresholds->addWidget(m_MinimumBox, 1, Qt::AlignLeft);
@@ -274,9 +283,9 @@ void AirwaysTabWidget::SetHistogram(const std::vector<int>& histogram, unsigned 
     // reachable.
     const bool bounded = maximum > minimum;
     m_MinimumBox->setMinimum(
-        bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) - ShownOffset : -ShownOffset);
+        bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) - ShownOffset : -WidestShown);
     m_MaximumBox->setMaximum(
-        bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) - ShownOffset : ShownOffset - 1);
+        bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) - ShownOffset : WidestShown);
 }
 
 void AirwaysTabWidget::RunPendingAnalyses()
@@ -628,12 +637,12 @@ void AirwaysTabWidget::ApplyBoxes(unsigned short minimum, unsigned short maximum
 
 void AirwaysTabWidget::RangeMinSpinBoxValueChanged(int value)
 {
-    ApplyBoxes(static_cast<unsigned short>(value + ShownOffset), static_cast<unsigned short>(m_MaximumBox->value() + ShownOffset));
+    ApplyBoxes(StoredThreshold(value), StoredThreshold(m_MaximumBox->value()));
 }
 
 void AirwaysTabWidget::RangeMaxSpinBoxValueChanged(int value)
 {
-    ApplyBoxes(static_cast<unsigned short>(m_MinimumBox->value() + ShownOffset), static_cast<unsigned short>(value + ShownOffset));
+    ApplyBoxes(StoredThreshold(m_MinimumBox->value()), StoredThreshold(value));
 }
 
 // ---- Gradient ----
