@@ -43,15 +43,6 @@ namespace {
 
 // Stored threshold values are the shown ones plus this.
 constexpr int ShownOffset = 32768;
-// The outer ends of the threshold boxes while the volume's samples are not known.
-constexpr int WidestShown = 2147483647;
-
-// The stored threshold of a shown value: one beyond a stored sample stops at its end instead of
-// wrapping around.
-unsigned short StoredThreshold(int shown)
-{
-    return static_cast<unsigned short>(std::clamp<long long>(static_cast<long long>(shown) + ShownOffset, 0, 65535));
-}
 
 QIcon SwatchIcon(const Math::Color& colour)
 {
@@ -152,10 +143,9 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
         // numbers, which would make the dock as wide as both of them.
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-00000")) + 24);
     }
-    // The outer ends follow the volume's samples once its histogram is known (SetHistogram).
-    m_MinimumBox->setRange(-WidestShown, high - ShownOffset);
+    m_MinimumBox->setRange(-2147483647, high - ShownOffset);
     m_MinimumBox->setValue(low - ShownOffset);
-    m_MaximumBox->setRange(low - ShownOffset, WidestShown);
+    m_MaximumBox->setRange(low - ShownOffset, 2147483647);
     m_MaximumBox->setValue(high - ShownOffset);
     thresholds->addWidget(m_MinimumLabel, 0, Qt::AlignLeft);
     thresholds->addWidget(m_MinimumBox, 1, Qt::AlignLeft);
@@ -279,13 +269,11 @@ void AirwaysTabWidget::SetHistogram(const std::vector<int>& histogram, unsigned 
     const QSignalBlocker blockMaximum(m_MaximumBox);
     m_MinimumBox->setMaximum(settings.AirwayMaxFilterValue - ShownOffset);
     m_MaximumBox->setMinimum(settings.AirwayMinFilterValue - ShownOffset);
-    // The outer ends follow the volume's samples; thresholds kept from another volume stay
+    // A typed threshold stops at the volume's samples; thresholds kept from another volume stay
     // reachable.
     const bool bounded = maximum > minimum;
-    m_MinimumBox->setMinimum(
-        bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) - ShownOffset : -WidestShown);
-    m_MaximumBox->setMaximum(
-        bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) - ShownOffset : WidestShown);
+    m_LowestSample = bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) : 0;
+    m_HighestSample = bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) : 65535;
 }
 
 void AirwaysTabWidget::RunPendingAnalyses()
@@ -633,6 +621,12 @@ void AirwaysTabWidget::ApplyBoxes(unsigned short minimum, unsigned short maximum
     TieBoxes();
     NotifyControls();
     ApplicationSettings::Settings::Instance().Save();
+}
+
+unsigned short AirwaysTabWidget::StoredThreshold(int shown) const
+{
+    return static_cast<unsigned short>(
+        std::clamp<long long>(static_cast<long long>(shown) + ShownOffset, m_LowestSample, m_HighestSample));
 }
 
 void AirwaysTabWidget::RangeMinSpinBoxValueChanged(int value)
