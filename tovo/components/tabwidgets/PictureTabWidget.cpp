@@ -1159,6 +1159,8 @@ void PictureTabWidget::ShowFloatingActionTriggered()
     if (QImage* image = ImageOf(picture))
         viewer->SetImage(*image);
     floatingWindows[key] = {window, viewer};
+    if (picture.internal)
+        picture.internal->SetFloatingView(window, viewer);
     if (picture.external) {
         picture.external->SetFloatingView(window, viewer);
         // The file's picture of the latest refresh forgets the window when it goes.
@@ -1180,8 +1182,7 @@ QWidget* PictureTabWidget::GetFloatingWindow(int cell) const
     const Picture picture = PictureOfCell(cell);
     if (picture.external)
         return picture.external->GetFloatingView();
-    const auto found = floatingWindows.find(KeyOf(picture));
-    return found == floatingWindows.end() ? nullptr : found->second.window.data();
+    return picture.internal ? qobject_cast<QWidget*>(picture.internal->GetFloatingView()) : nullptr;
 }
 
 Images::ExternalImage* PictureTabWidget::ExternalImageAt(const std::wstring& path) const
