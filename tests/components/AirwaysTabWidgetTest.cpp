@@ -354,6 +354,27 @@ TEST_F(AirwaysTab, RemoveMaskOnAnUncheckedAirwayTakesOnlyThatAirwaysMask)
     EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
 }
 
+TEST_F(AirwaysTab, ChoosingAnAirwayIsOneUndoStep)
+{
+    CreateAirway();
+    CreateAirway();
+    AirwaysMeasurement* first = scene->GetAirwaysMeasurements()[0];
+    AirwaysMeasurement* second = scene->GetAirwaysMeasurements()[1];
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    ASSERT_EQ(volume.GetActiveMask(), second->GetMask());
+    HistoryManager::GetInstance()->ClearHistory();
+    Tovo::Components::ListWidget* list = tab->GetAirwayList();
+    const QRect firstRow = list->visualItemRect(list->item(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(firstRow.right() - 4, firstRow.center().y()));
+    EXPECT_EQ(volume.GetActiveMask(), first->GetMask());
+    ASSERT_TRUE(HistoryManager::GetInstance()->CanUndo());
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(volume.GetActiveMask(), second->GetMask());
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step";
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(volume.GetActiveMask(), first->GetMask());
+}
+
 TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
 {
     EXPECT_EQ(Rows(tab->GetStopList()), (QStringList{"100 mm2", "400 mm2"}));
@@ -403,6 +424,39 @@ TEST_F(AirwaysTab, GradientStopsAndThresholdsAreUndoSteps)
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(tab->GetRangeSelector()->GetRangeStart(), 31568);
     EXPECT_EQ(Settings::Instance().AirwayMinFilterValue, 31568);
+}
+
+TEST_F(AirwaysTab, ThresholdsTypedBeyondTheVolumeStopAtItsSamplesInsteadOfWrapping)
+{
+    const Settings& settings = Settings::Instance();
+    // Before the samples are known a typed value stops at the end of a stored sample.
+    tab->GetMinimumBox()->setValue(-40000);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 0);
+    EXPECT_EQ(tab->GetMinimumBox()->value(), -32768);
+    tab->GetMinimumBox()->setValue(-1200);
+    ASSERT_EQ(settings.AirwayMinFilterValue, 31568);
+
+    // The phantom's samples run from air (31800 stored, -968 shown) to tissue (33000, 232); the
+    // lower threshold of the settings (-1200) lies below the darkest sample and stays reachable.
+    Tovo::Layers::LayerContainer& volume = study.GetLayerContainer();
+    volume.UpdateValueRange();
+    ASSERT_EQ(volume.GetMinValue(), 31800);
+    ASSERT_EQ(volume.GetMaxValue(), 33000);
+    std::vector<int> histogram;
+    volume.CreateHistogram(histogram);
+    tab->SetHistogram(histogram, volume.GetMinValue(), volume.GetMaxValue());
+    tab->GetMinimumBox()->setValue(-40000);
+    EXPECT_EQ(tab->GetMinimumBox()->value(), -1200);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 31568);
+    EXPECT_EQ(tab->GetRangeSelector()->GetRangeStart(), 31568);
+    tab->GetMaximumBox()->setValue(40000);
+    EXPECT_EQ(tab->GetMaximumBox()->value(), 232);
+    EXPECT_EQ(settings.AirwayMaxFilterValue, 33000);
+    EXPECT_EQ(tab->GetRangeSelector()->GetRangeStop(), 33000);
+    EXPECT_EQ(tab->GetMinimumBox()->maximum(), 232);
+    tab->GetMinimumBox()->setValue(-900);
+    EXPECT_EQ(settings.AirwayMinFilterValue, 32768 - 900);
+    EXPECT_LT(settings.AirwayMinFilterValue, settings.AirwayMaxFilterValue);
 }
 
 } // namespace

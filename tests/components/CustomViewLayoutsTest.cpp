@@ -8,6 +8,7 @@
 
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ShownOnScreen.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/CustomViewLayout.h"
 #include "tovo/components/CustomViewWidget.h"
@@ -16,7 +17,9 @@
 #include "tovo/components/SixViewWidget.h"
 #include "tovo/components/notes/NoteInfoDialog.h"
 #include "tovo/components/pictures/CustomPictureWidget.h"
+#include "tovo/components/pictures/ScaledViewPictureWidget.h"
 #include "tovo/components/pictures/ScrollTextWidget.h"
+#include "tovo/components/pictures/ViewPictureWidgetWithDescription.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/history/HistoryManager.h"
@@ -27,6 +30,7 @@
 
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -433,6 +437,25 @@ TEST_F(CustomLayout, APictureCellShowsItsPictureAgainWhenTheStudyIsReopened)
     layout->SetStudy(nullptr);
     HistoryManager::GetInstance()->ClearHistory();
     reopened.reset();
+}
+
+TEST_F(CustomLayout, ThePictureWindowOfACellGoesWhenItsPictureIsClicked)
+{
+    study->GetCustomViewLayout().SetCellPicture(2, pictureId);
+    layout->ViewHook();
+    QCoreApplication::sendPostedEvents();
+    auto* shown = qobject_cast<CustomPictureWidget*>(layout->GetShownCell(2));
+    ASSERT_NE(shown, nullptr);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QTest::mouseDClick(shown, Qt::LeftButton, {}, shown->rect().center());
+    QPointer<Components::ViewPictureWidgetWithDescription> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (!before.contains(top))
+            window = qobject_cast<Components::ViewPictureWidgetWithDescription*>(top);
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.data()));
+    QTest::mouseClick(window->GetCanvas(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(WaitUntil([&window] { return window.isNull(); })) << "the window is only hidden";
 }
 
 TEST_F(CustomLayout, TheNoteOfATextCellIsEditedInTheNoteForm)

@@ -775,7 +775,7 @@ TEST_F(ImplantsTab, ImplantologistSetsTheGuidingSleeveFromTheToolBar)
     EXPECT_NEAR(2.0 * guiding(0)->GetRadii().front(), singleDiameter, 1e-6);
     EXPECT_NEAR(heightAbove(0), lastHeight, 1e-5);
     EXPECT_NEAR(settings.SleevesCylinderHeight, (startLength + 1) * 0.1, 1e-6);
-    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(UndoSteps(), steps) << "the new sleeve is no undo step";
 
     // Dual: the dual diameter, two versions offered, the diameter slider within 0.5 to 2.2 mm.
     QTest::mouseClick(bar.findChild<QToolButton*>("guidingDual"), Qt::LeftButton);
@@ -786,7 +786,7 @@ TEST_F(ImplantsTab, ImplantologistSetsTheGuidingSleeveFromTheToolBar)
     ASSERT_EQ(versions->count(), 2);
     EXPECT_EQ(versions->itemText(1), QStringLiteral("Version 3.0"));
     EXPECT_EQ(slider("guidingDiameterSlider")->maximum(), 22);
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
 
     // Two millimetres lower and three degrees turned: one step per run, the length kept.
     const double length = guiding(0)->GetHeights().front();
@@ -797,6 +797,10 @@ TEST_F(ImplantsTab, ImplantologistSetsTheGuidingSleeveFromTheToolBar)
     const double turn = guiding(0)->GetRotation();
     press("guidingRotationSlider", Qt::Key_Right, 3);
     EXPECT_NEAR(guiding(0)->GetRotation(), turn + 3.0, 1e-9);
+    EXPECT_EQ(UndoSteps(), steps + 3);
+    // A longer sleeve is a step of its own.
+    press("guidingLengthSlider", Qt::Key_Right, 1);
+    EXPECT_NEAR(guiding(0)->GetHeights().front(), length + 0.1, 1e-6);
     EXPECT_EQ(UndoSteps(), steps + 4);
     bar.grab().save(ShotDir() + "/properties-tool-bar-sleeve.png");
 

@@ -63,6 +63,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace Tovo::Test {
 namespace {
@@ -105,7 +106,8 @@ protected:
     Components::DoubleSpinBox* Box(const char* name) { return tab->findChild<Components::DoubleSpinBox*>(name); }
 
     // Right-clicks the row and picks the menu entry with this text (the menu's entries are
-    // noted in entries); the modal windows the entry opens are answered by answers.
+    // noted in entries, "-" for a separator); the modal windows the entry opens are answered by
+    // answers.
     void MenuEntry(int row, const QString& text, std::deque<std::function<void(QWidget*)>> answers = {},
                    QStringList* entries = nullptr)
     {
@@ -119,12 +121,11 @@ protected:
             ASSERT_NE(menu, nullptr);
             QStringList texts;
             for (QAction* action : menu->actions())
-                if (!action->isSeparator())
-                    texts << action->text();
+                texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
             if (entries)
                 *entries = texts;
             for (QAction* action : menu->actions())
-                if (action->text() == text && action->isEnabled()) {
+                if (!action->isSeparator() && action->text() == text && action->isEnabled()) {
                     menu->setActiveAction(action);
                     QTest::keyClick(menu, Qt::Key_Return);
                     picked = true;
@@ -317,6 +318,15 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
         EXPECT_TRUE(List()->item(row)->isHidden()) << row;
     const int afterGroup = UndoSteps();
     Shot("group");
+    // The group's row shows the group mark over its colour square: the dark outline of the mark's
+    // upper square runs down the square's left side, 6 pixels in.
+    const QPixmap mark(QStringLiteral(":/resources/group.png"));
+    EXPECT_EQ(mark.size(), QSize(64, 64));
+    const QImage groupIcon = List()->item(0)->icon().pixmap(128, 64).toImage();
+    ASSERT_EQ(groupIcon.size(), QSize(128, 64));
+    EXPECT_LT(qGray(groupIcon.pixel(7, 21)), 60);
+    const QImage objectIcon = List()->item(1)->icon().pixmap(128, 64).toImage();
+    EXPECT_EQ(objectIcon.pixel(7, 21), objectIcon.pixel(20, 21)) << "a mesh's square is plain";
 
     // The group's menu: renamed and recoloured; its transparency and position move every member.
     MenuEntry(0, QStringLiteral("Change group name"), {EnterText(QStringLiteral("Both jaws"))}, &entries);
@@ -412,6 +422,22 @@ TEST_F(Objects3DTab, DuplicatesMirrorsAndGroupsTheJawThenDissolvesTheGroup)
     EXPECT_EQ(static_cast<int>(Scene().GetObjects().size()), objects);
 }
 
+TEST_F(Objects3DTab, RemovingHiddenAndGroupingVisibleObjectsShareOneSectionOfTheMenu)
+{
+    const int jawRow = List()->count() - 1;
+    MenuEntry(jawRow, QStringLiteral("Duplicate object"));
+    GeometryObject* copy = Scene().GetCurrentGeometryObject();
+    ASSERT_NE(copy, nullptr);
+    copy->SetVisible(false, nullptr);
+    Refresh();
+    QStringList entries;
+    MenuEntry(jawRow, QString(), {}, &entries);
+    const int group = entries.indexOf(QStringLiteral("Create group from all visible objects"));
+    ASSERT_GE(group, 2) << entries.join(", ").toStdString();
+    EXPECT_EQ(entries[group - 1], QStringLiteral("Remove all hidden objects"));
+    EXPECT_EQ(entries[group - 2], QStringLiteral("-"));
+}
+
 TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
 {
     const int jawRow = List()->count() - 1;
@@ -436,6 +462,35 @@ TEST_F(Objects3DTab, DifferentPlacementsAskBeforeGroupingAndCancelMakesNoGroup)
     Refresh();
     EXPECT_EQ(Scene().GetGroups().size(), 1u);
     EXPECT_EQ(UndoSteps(), steps + 2);
+}
+
+TEST_F(Objects3DTab, AGroupOfOneJawTakesOnlyThatJawsMeshes)
+{
+    // Only two boxes shown, one of each jaw, both unmoved: the group is made without a question.
+    for (GeometryObject* object : Scene().GetObjects())
+        object->GetParameters()->visible = false;
+    GeometryObject* upper = Scene().AddGeometryObject(0x100, L"Upper box");
+    GeometryObject* lower = Scene().AddGeometryObject(0x10100, L"Lower box");
+    ASSERT_TRUE(upper->CreateBox(Math::Point(0, 0, 0), {5, 0, 0}, {0, 5, 0}, {0, 0, 5}));
+    ASSERT_TRUE(lower->CreateBox(Math::Point(0, 0, -10), {5, 0, 0}, {0, 5, 0}, {0, 0, 5}));
+    History::HistoryManager::GetInstance()->ClearHistory();
+    Refresh();
+    const QMetaObject& meta = *tab->metaObject();
+    for (const char* signature : {"CreateGroupClicked(bool,bool)", "CreateGroupClicked(bool)", "CreateGroupClicked()"})
+        EXPECT_GE(meta.indexOfSlot(signature), 0) << signature;
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(tab.get(), "CreateGroupClicked", Q_ARG(bool, true), Q_ARG(bool, false)));
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    const int groupId = Scene().GetGroups().front()->GetId();
+    EXPECT_EQ(upper->GetGroupId(), groupId);
+    EXPECT_EQ(lower->GetGroupId(), -1);
+    History::HistoryManager::GetInstance()->Undo();
+    ASSERT_TRUE(Scene().GetGroups().empty());
+    // The first flag alone, false: the mandible's stays true, so the lower box joins alone.
+    ASSERT_TRUE(QMetaObject::invokeMethod(tab.get(), "CreateGroupClicked", Q_ARG(bool, false)));
+    ASSERT_EQ(Scene().GetGroups().size(), 1u);
+    EXPECT_EQ(upper->GetGroupId(), -1);
+    EXPECT_EQ(lower->GetGroupId(), Scene().GetGroups().front()->GetId());
 }
 
 TEST_F(Objects3DTab, PropertiesShowTheFacesAndVolumeAdmeshFindsInTheSameMesh)
@@ -978,6 +1033,38 @@ TEST_F(Objects3DTab, PhantomTeethComeInUnderTheirCodesAndAMeshIsAssignedATooth)
     }
     EXPECT_NE(Scene().GetGeometryObject(11 * 256), nullptr);
 
+}
+
+TEST_F(Objects3DTab, AFailedPhantomToothLeavesTheNextImportAnOrdinaryObject)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdWString(ApplicationSettings::Settings::Instance().GetTemporaryFolder())));
+    const std::size_t objects = Scene().GetObjects().size();
+    const std::set<const GeometryObject*> before(Scene().GetObjects().begin(), Scene().GetObjects().end());
+    // A typed text that names no tooth: no model file, nothing comes in.
+    {
+        ModalAnswers modal({[](QWidget* window) {
+            auto* dialog = qobject_cast<QInputDialog*>(window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(QStringLiteral("No such tooth"));
+            dialog->accept();
+        }});
+        tab->AddPhantomTeeth();
+        ASSERT_TRUE(modal.AllUsed());
+    }
+    ASSERT_EQ(Scene().GetObjects().size(), objects);
+
+    // The next model file is imported as the window's "Import 3D model file" does.
+    study->SetModelToImport(sample->filePath("jaw.stl").toStdWString(), Geometry::Importers::ImportParameters(),
+                            std::wstring(), nullptr);
+    ASSERT_TRUE(study->Load(nullptr));
+    ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
+    const GeometryObject* imported = nullptr;
+    for (const GeometryObject* object : Scene().GetObjects())
+        if (!before.count(object))
+            imported = object;
+    ASSERT_NE(imported, nullptr);
+    EXPECT_NE(imported->GetName().rfind(L"Tooth", 0), 0u) << "named " << QString::fromStdWString(imported->GetName()).toStdString();
+    EXPECT_GE(imported->GetObjectId(), 0x20000) << "an additional object, not a tooth of the maxilla";
 }
 
 TEST_F(Objects3DTab, OneJawWithItsTeethShownAloneAndTheMandibleMovedUpToTheMaxilla)

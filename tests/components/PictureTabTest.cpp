@@ -516,6 +516,9 @@ TEST_F(PictureTabTest, TheEraserMakesAStrokeTransparentWithItsOwnUndoAndOneStepI
     Answer<QDialog> edit({[&](QDialog* dialog) {
         auto* editor = dialog->findChild<EditPictureWidget*>();
         EditPictureWorkspaceWidget* workspace = editor->GetWorkspace();
+        // The window leaves the canvas the picture's size fitted to the screen (at least 400
+        // wide: 400 x 266) beside the tool column and above the buttons.
+        EXPECT_EQ(workspace->size(), QSize(400, 266));
         QTest::mouseClick(editor->GetEraserButton(), Qt::LeftButton);
         editor->GetSizeBox()->setValue(10);
         const QPoint start = workspace->rect().center() - QPoint(30, 0), end = start + QPoint(60, 0);

@@ -12,11 +12,14 @@
 #include "tovo/components/pictures/PictureWidget.h"
 #include "tovo/components/pictures/ScaledViewPictureWidget.h"
 #include "tovo/components/pictures/ViewPictureWidgetWithDescription.h"
+#include "tovo/components/pictures/ViewPictureWidgetWithNotes.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -382,6 +385,30 @@ TEST(ViewPictureWidgetWithDescription, TakesThePictureSizeWithinItsBoundsCentred
         QTest::mouseClick(dialog.GetCanvas(), Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST(ViewPictureWidgetWithNotes, WithoutNotesTheViewerHasTheSameSizeAndOwnsItsNoteControls)
+{
+    // A wide picture: 400 wide, and the rest of the height for the lower part, with or without
+    // the notes, as the same room is kept for the button panel in both.
+    QImage picture(300, 100, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 60, 30));
+    Tovo::Components::ViewPictureWidgetWithNotes withNotes(true, nullptr);
+    withNotes.SetImage(picture);
+    Tovo::Components::ViewPictureWidgetWithNotes withoutNotes(false, nullptr);
+    withoutNotes.SetImage(picture);
+    EXPECT_EQ(withNotes.width(), 400);
+    EXPECT_EQ(withoutNotes.size(), withNotes.size());
+
+    // The hidden note list and button panel go with the viewer.
+    QPointer<QListWidget> list;
+    {
+        Tovo::Components::ViewPictureWidgetWithNotes viewer(false, nullptr);
+        list = viewer.findChild<QListWidget*>();
+        ASSERT_FALSE(list.isNull());
+        EXPECT_FALSE(list->isVisibleTo(&viewer));
+    }
+    EXPECT_TRUE(list.isNull());
 }
 
 TEST(ViewPictureWidget, MirrorsBothPicturesAndOkWithoutACalibrationReportsNone)

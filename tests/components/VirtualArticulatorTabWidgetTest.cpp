@@ -336,6 +336,29 @@ TEST_F(ArticulatorTab, TheListTellsWhichItemsMoveWithTheLowerJaw)
     EXPECT_FALSE(tab->GetObjectList()->isEnabled()) << "not while a wafer plane is shown";
 }
 
+TEST_F(ArticulatorTab, ARenameElsewhereKeepsTheSelectedRowAndANewObjectDropsIt)
+{
+    auto* list = tab->GetObjectList();
+    QListWidgetItem* row = Row(QStringLiteral("Mandible"));
+    ASSERT_NE(row, nullptr);
+    list->setCurrentItem(row);
+    const int selected = list->currentRow();
+    const int steps = UndoSteps();
+    // Renamed in the objects tab: the list is made again with as many rows, the row stays.
+    mandible->SetName(L"Lower jaw scan", false);
+    Refresh();
+    ASSERT_NE(Row(QStringLiteral("Lower jaw scan")), nullptr);
+    EXPECT_EQ(list->currentRow(), selected);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("Lower jaw scan"));
+    EXPECT_EQ(UndoSteps(), steps) << "restoring the row is no choice of the user";
+    // One object more: no row is selected.
+    GeometryObject* chin = scene->AddGeometryObject(0x10001, L"Chin");
+    ASSERT_TRUE(chin->CreateBox(Point(-10, -10, -30), {20, 0, 0}, {0, 20, 0}, {0, 0, 8}));
+    Refresh();
+    EXPECT_EQ(list->currentRow(), -1);
+}
+
 TEST_F(ArticulatorTab, AGroupIsShownInRedOverItsHiddenMembersAndUncheckedInOneUndoStep)
 {
     GeometryObject* chin = scene->AddGeometryObject(0x10001, L"Chin");

@@ -523,5 +523,30 @@ TEST_F(ImplantSafetyZonesScene, ConflictMarksOfBothImplantsFollowEveryEditRemova
     }
 }
 
+TEST_F(ImplantSafetyZonesScene, TheIndexFormChecksTheImplantAtTheIndexOnly)
+{
+    const auto entry = TenMillimetreEntry();
+    ASSERT_TRUE(scene->CreateImplant(entry.get(), Moved(0.0f, 40.0f, 0.0f)));
+    ASSERT_TRUE(scene->CreateImplant(entry.get(), Moved(3.0f, 40.0f, 0.0f)));
+    Implants::Implant* a = scene->GetImplants()[0];
+    Implants::Implant* b = scene->GetImplants()[1];
+    ASSERT_EQ(a->GetSafetyZoneConflicts(), std::vector<const Implants::Implant*>{b});
+    // B carried 30 mm away without a check: the marks still tell of the old place.
+    Math::Matrix far = scene->GetParameters().sceneMatrix;
+    far.Invert();
+    far.Multiply(Moved(33.0f, 40.0f, 0.0f));
+    b->GetImplantParameters().objectMatrix = far;
+    for (const int index : {2, -1, 100}) {
+        SCOPED_TRACE(index);
+        scene->UpdateImplantSafetyZoneConflicts(index);
+        EXPECT_TRUE(a->HasSafetyZoneConflict()) << "no implant at the index: nothing checked";
+        EXPECT_TRUE(b->HasSafetyZoneConflict());
+    }
+    scene->UpdateImplantSafetyZoneConflicts(1);
+    EXPECT_FALSE(a->HasSafetyZoneConflict());
+    EXPECT_FALSE(b->HasSafetyZoneConflict());
+    EXPECT_FALSE(scene->IsInObjectPairs(a));
+}
+
 } // namespace
 } // namespace Tovo::Test

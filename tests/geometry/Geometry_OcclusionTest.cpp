@@ -104,18 +104,22 @@ protected:
         scene->OrderObjects();
     }
 
-    void BuildSlabs(float gap)
+    // The slab of the grid with its occlusal side at z = height.
+    static Tovo::Test::JawSlab Slab(bool upperJaw, float height)
     {
         Tovo::Test::JawSlab slab;
         slab.columns = Columns;
         slab.rows = Rows;
         slab.spacing = 1.0f;
         slab.thickness = 2.0f;
-        slab.height = [](float, float) { return 0.0f; };
-        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*lower, slab));
-        slab.upper = true;
-        slab.height = [gap](float, float) { return gap; };
-        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*upper, slab));
+        slab.upper = upperJaw;
+        slab.height = [height](float, float) { return height; };
+        return slab;
+    }
+    void BuildSlabs(float gap)
+    {
+        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*lower, Slab(false, 0.0f)));
+        ASSERT_TRUE(Tovo::Test::BuildJawSlab(*upper, Slab(true, gap)));
     }
 
     static float Distance(const GeometryObject* object, int vertex) { return object->GetSecondaryColors()[vertex].a; }
@@ -284,6 +288,21 @@ TEST_F(OcclusionScene, PartialRefreshChangesOnlyTheListedObjects)
 
     scene->StartOcclusionCalculation();
     ExpectOcclusal(upper, 0.75f);
+}
+
+TEST_F(OcclusionScene, AJawAddedWhileTheMapIsShownGetsItsOwnDistancesInAPartialRefresh)
+{
+    scene->StartOcclusionCalculation();
+    // A second lower jaw where the first one lies, imported while the map is shown.
+    GeometryObject* added = scene->AddGeometryObject(LowerId + 0x100, L"Mandible 2");
+    ASSERT_TRUE(Tovo::Test::BuildJawSlab(*added, Slab(false, 0.0f)));
+    scene->OrderObjects();
+
+    scene->SetOcclusionObjects({LowerId});
+    scene->CalculateOcclusion();
+    ExpectOcclusal(added, 0.5f);
+    ExpectOcclusal(lower, 0.5f);
+    ExpectOcclusal(upper, 0.5f);
 }
 
 TEST_F(OcclusionScene, ShownMapFollowsTheJawsOnRecalculation)

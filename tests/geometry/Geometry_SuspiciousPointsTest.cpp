@@ -101,5 +101,32 @@ TEST_F(SuspiciousPoints, ModelPointsAreTakenWhereTheirObjectIsAndComparedStudies
                              "second compared study\n\nPlease check if points are picked correctly"));
 }
 
+TEST_F(SuspiciousPoints, ModelPointsAreMeasuredWhereTheArticulatorShowsThem)
+{
+    // Condyles on the x axis and an upright scene: the protrusion carries the lower jaw 20 mm
+    // along z, so a point of the maxilla model and one of the mandible model at the same stored
+    // place are drawn 20 mm apart.
+    Geometry::GeometryParameters& parameters = scene->GetParameters();
+    parameters.sceneMatrix.SetIdentity();
+    parameters.rightCondylePoint = Point(50, 0, 0);
+    parameters.leftCondylePoint = Point(-50, 0, 0);
+    parameters.leftCondyleEminenceAngle = parameters.rightCondyleEminenceAngle = 0.0f;
+    parameters.bothCondylesProtrusion = 20.0f;
+    Mesh(MandibleModelId)->GetParameters()->movesWithArticulator = true;
+    auto& model = parameters.comparisonPoints;
+    model.emplace_back(Point(0, 0, 0), MaxillaModelId);
+    model.emplace_back(Point(0, 0, 0), MandibleModelId);
+    AddVolumePoint(Point(0, 0, 0));
+    EXPECT_EQ(AddVolumePoint(Point(0, 20, 0)), 0) << "20 mm on the model as in the volume";
+    EXPECT_TRUE(recorder.informations.empty());
+
+    model.emplace_back(Point(0, 0, 0), MaxillaModelId);
+    EXPECT_EQ(AddVolumePoint(Point(0, 20, 0)), 1);
+    ASSERT_EQ(recorder.informations.size(), 1u);
+    EXPECT_EQ(recorder.informations[0].second,
+              QStringLiteral("Distance between point 2 and 3 is\n    20.00 mm on Tovo model\n    0.00 mm on volume data "
+                             "(DICOM files)\n\nPlease check if points are picked correctly"));
+}
+
 } // namespace
 } // namespace Tovo::Test

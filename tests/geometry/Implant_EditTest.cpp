@@ -221,6 +221,30 @@ TEST_F(ImplantEditTest, DefaultAbutmentAndGuidingOnlyWhereThereIsNone)
     EXPECT_DOUBLE_EQ(implant->GetDefinition()->GetLayer(1)->GetOffset(), -30.1);
 }
 
+TEST_F(ImplantEditTest, SwitchingAbutmentsAndGuidingsOnLeavesEveryPivotWhereItWas)
+{
+    Implant* first = AddImplant(Math::Matrix());
+    Implant* second = AddImplant(PlacedAt(15.0f, 0.0f, 0.0f));
+    // Pivots the user has put elsewhere than the middle of the stack.
+    first->GetImplantParameters().manipulatorPoints[0] = Math::Point(1.0f, 2.0f, -3.0f);
+    second->GetImplantParameters().manipulatorPoints[0] = Math::Point(15.0f, -1.0f, -8.0f);
+    history->ClearHistory();
+
+    scene->SetShowImplantAbutments(true);
+    scene->SetShowImplantLayer9(true);
+    for (Implant* implant : {first, second}) {
+        EXPECT_NEAR(implant->GetAllLayersBox().max.z, 30.1f, 1e-4) << "the abutment is in the box";
+        EXPECT_FALSE(implant->GetDefinition()->GetLayer(9)->GetHeights().empty());
+    }
+    ExpectNear(first->GetPivot(), Math::Point(1.0f, 2.0f, -3.0f));
+    ExpectNear(second->GetPivot(), Math::Point(15.0f, -1.0f, -8.0f));
+    history->Undo();
+    history->Undo();
+    EXPECT_TRUE(first->GetDefinition()->GetLayer(1)->GetHeights().empty());
+    ExpectNear(first->GetPivot(), Math::Point(1.0f, 2.0f, -3.0f));
+    ExpectNear(second->GetPivot(), Math::Point(15.0f, -1.0f, -8.0f));
+}
+
 TEST_F(ImplantEditTest, HeightsFollowTheShowFlags)
 {
     Implant* implant = AddImplant(Math::Matrix());

@@ -201,6 +201,27 @@ TEST_F(ExternalImageTest, EditsRewriteTheFileAndAreUndoneByteForByte)
     EXPECT_EQ(Tovo::Test::LargestChannelDifference(back, Tovo::Test::DecodeWithTool(PathOf("orig.png"))), 0);
 }
 
+TEST_F(ExternalImageTest, AnEditThatCannotBeSavedLeavesTheFileAndThePictureAsTheyWere)
+{
+    Make("kept.jpg", "5x3");
+    const QByteArray original = Read(PathOf("kept.jpg"));
+    ExternalImage picture(PathOf("kept.jpg").toStdWString(), L"kept", L"", L"");
+    picture.AddObserver(&m_Observer);
+    // An empty picture cannot be written in any format.
+    const QImage empty;
+    picture.ReplaceImage(&empty);
+    EXPECT_EQ(Read(PathOf("kept.jpg")), original);
+    ASSERT_NE(picture.GetImage(), nullptr);
+    EXPECT_EQ(picture.GetImage()->size(), QSize(5, 3));
+    EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+    EXPECT_EQ(m_Observer.pictures, 0);
+    // The picture can still be edited afterwards.
+    picture.Crop(0, 0, 1, 1);
+    EXPECT_EQ(SizeOf(PathOf("kept.jpg")), QSize(2, 2));
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(Read(PathOf("kept.jpg")), original);
+}
+
 TEST_F(ExternalImageTest, RemoveIsUndoneWhenObservedAndFinalOtherwise)
 {
     Make("gone.jpg");

@@ -4,6 +4,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "tovo/images/ImageBuffer.h"
+#include "tovo/layers/Layer.h"
 
 #include <QImage>
 
@@ -102,6 +103,101 @@ TEST(ImageBuffer, LoadFromQImageTakesRgb32AndIndexedPicturesOnly)
     const QStringList lines = log.Lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].contains("Unsupported image format (5)")) << lines[0].toStdString();
+}
+
+TEST(ImageBuffer, LoadFromQImageIntoABufferOfTheSameSizeInANarrowerFormat)
+{
+    // One- and two-byte buffers already of the picture's size: the four-byte pixels need memory
+    // of their own.
+    QImage rgb(3, 2, QImage::Format_RGB32);
+    rgb.fill(qRgb(10, 20, 30));
+    rgb.setPixel(2, 1, qRgb(40, 50, 60));
+    for (const int format : {1, int(ImageBuffer::FormatGrey16), int(ImageBuffer::FormatTwoBytes)}) {
+        SCOPED_TRACE(format);
+        ImageBuffer buffer(format);
+        ASSERT_TRUE(buffer.Create(3, 2));
+        ASSERT_TRUE(buffer.LoadFromQImage(rgb));
+        EXPECT_EQ(buffer.GetFormat(), ImageBuffer::FormatBGRA);
+        EXPECT_EQ(std::vector<uint8_t>(buffer.GetData() + 16, buffer.GetData() + 24),
+                  (std::vector<uint8_t>{30, 20, 10, 255, 60, 50, 40, 255}));
+    }
+}
+
+// A free layer whose sample at (x, y) is sample(x, y).
+template <typename Sample>
+void FillLayer(Tovo::Layers::Layer& layer, uint32_t width, uint32_t height, Sample sample)
+{
+    ASSERT_TRUE(layer.Allocate(width, height, 16));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            layer.GetData()[y * width + x] = sample(x, y);
+    layer.UpdateMinMax();
+}
+
+TEST(ImageBuffer, CreateFromLayerBeyondTheLimitTakesEveryStepthSampleAndLeavesTheRestZero)
+{
+    // 1000 x 600 rounded to 1024 x 1024, limited to 512: every second column and row, source
+    // rows up to 598 fill destination rows 0 to 299, the rest stays zero.
+    Tovo::Layers::Layer layer;
+    FillLayer(layer, 1000, 600, [](uint32_t x, uint32_t y) { return static_cast<uint16_t>(1000 + x + 2 * y); });
+    ImageBuffer buffer(ImageBuffer::FormatGrey16);
+    ASSERT_TRUE(buffer.CreateFromLayer(layer, true, 512, 1000, 3200, nullptr));
+    ASSERT_EQ(buffer.GetWidth(), 512u);
+    ASSERT_EQ(buffer.GetHeight(), 512u);
+    const auto at = [&buffer](uint32_t x, uint32_t y) {
+        return reinterpret_cast<const uint16_t*>(buffer.GetData())[y * 512 + x];
+    };
+    // Destination (x, y) holds source (2x, 2y): value 2x + 4y above the window's low end.
+    struct Texel {
+        uint32_t x, y;
+        uint16_t expected;
+    };
+    const Texel texels[] = {{0, 0, 0},
+                            {1, 0, uint16_t(2 * 65535 / 2200)},
+                            {3, 7, uint16_t((6 + 28) * 65535 / 2200)},
+                            {499, 299, uint16_t((998 + 1196) * 65535 / 2200)},
+                            {500, 0, 0},
+                            {511, 299, 0},
+                            {10, 300, 0},
+                            {0, 511, 0}};
+    for (const Texel& t : texels)
+        EXPECT_EQ(at(t.x, t.y), t.expected) << t.x << ", " << t.y;
+    // Without the power of two and the limit the layer keeps its own size.
+    ASSERT_TRUE(buffer.CreateFromLayer(layer, false, 0, 1000, 3200, nullptr));
+    EXPECT_EQ(buffer.GetWidth(), 1000u);
+    EXPECT_EQ(buffer.GetHeight(), 600u);
+}
+
+TEST(ImageBuffer, CreateFromLayerWithAColourTableLeavesTexelsOutsideTheWindowTransparentBlack)
+{
+    // Samples 100, 110, ..., 170 in one row; the window 120..160 is open at both ends.
+    Tovo::Layers::Layer layer;
+    FillLayer(layer, 8, 1, [](uint32_t x, uint32_t) { return static_cast<uint16_t>(100 + 10 * x); });
+    ImageBuffer table(ImageBuffer::FormatBGRA);
+    ASSERT_TRUE(table.Create(4, 1));
+    for (uint32_t i = 0; i < 4; ++i) {
+        uint8_t* entry = table.GetData() + 4 * i;
+        entry[0] = uint8_t(10 + i);
+        entry[1] = uint8_t(20 + i);
+        entry[2] = uint8_t(30 + i);
+    }
+    ImageBuffer buffer(ImageBuffer::FormatBGRA);
+    ASSERT_TRUE(buffer.CreateFromLayer(layer, false, 0, 120, 160, &table));
+    // A free layer looks colours up over the window: entry (v - 120) x 4 / 40.
+    const std::vector<uint8_t> expected = {0,  0,  0,  0,   0,  0,  0,  0,   0,  0,  0,  0,
+                                           11, 21, 31, 63,  12, 22, 32, 127, 13, 23, 33, 191,
+                                           0,  0,  0,  0,   0,  0,  0,  0};
+    EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + 32), expected);
+
+    // An empty table leaves the buffer clear; a table or buffer of another format is refused.
+    ImageBuffer empty(ImageBuffer::FormatBGRA);
+    EXPECT_TRUE(buffer.CreateFromLayer(layer, false, 0, 120, 160, &empty));
+    EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + 32), std::vector<uint8_t>(32, 0));
+    ImageBuffer twoBytes(ImageBuffer::FormatTwoBytes);
+    ASSERT_TRUE(twoBytes.Create(4, 1));
+    EXPECT_FALSE(buffer.CreateFromLayer(layer, false, 0, 120, 160, &twoBytes));
+    ImageBuffer grey(ImageBuffer::FormatGrey16);
+    EXPECT_FALSE(grey.CreateFromLayer(layer, false, 0, 120, 160, &table));
 }
 
 TEST(ImageBuffer, CopyToQImageNeedsAThirtyTwoBitPictureOfTheBuffersSize)

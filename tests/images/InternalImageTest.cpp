@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -86,6 +87,26 @@ protected:
         bool doNotCrop, doNotApplyForXRay;
     } m_Saved{};
 };
+
+TEST(InternalImageFloatingView, TheWindowOfAPictureGoesWithThePictureUnlessItHasGoneBefore)
+{
+    QPointer<QObject> window = new QObject;
+    QPointer<QObject> companion = new QObject(window.data());
+    {
+        InternalImage picture(nullptr);
+        EXPECT_EQ(picture.GetFloatingView(), nullptr);
+        picture.SetFloatingView(window.data(), companion.data());
+        EXPECT_EQ(picture.GetFloatingView(), window.data());
+        EXPECT_EQ(picture.GetFloatingCompanion(), companion.data());
+    }
+    EXPECT_TRUE(window.isNull());
+    // A window the user closed first is not deleted again.
+    auto* closed = new QObject;
+    InternalImage picture(nullptr);
+    picture.SetFloatingView(closed, nullptr);
+    delete closed;
+    EXPECT_EQ(picture.GetFloatingView(), nullptr);
+}
 
 TEST_F(InternalImageTest, StoredSizeFollowsTheLimitsTheReduceFlagAndTheXRaySettings)
 {

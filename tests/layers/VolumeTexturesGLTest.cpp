@@ -398,10 +398,14 @@ std::vector<std::uint8_t> ExpectedByteTexels(const LayerContainer& volume, const
     for (std::int64_t v : samples) {
         if (v < lo || v > hi)
             v = lo;
+        // Outside the open window a texel is transparent black.
+        if (v <= lo || v >= hi) {
+            bytes.insert(bytes.end(), {0, 0, 0, 0});
+            continue;
+        }
         const std::int64_t entry = std::clamp<std::int64_t>(stripWidth * (v - m) / (M - m), 0, stripWidth - 1);
         const std::uint8_t* colour = strip.GetData() + entry * 4;
-        bytes.insert(bytes.end(), {colour[0], colour[1], colour[2],
-                                   std::uint8_t(v <= lo || v >= hi ? 0 : (v - lo) * 255 / (hi - lo))});
+        bytes.insert(bytes.end(), {colour[0], colour[1], colour[2], std::uint8_t((v - lo) * 255 / (hi - lo))});
     }
     return bytes;
 }

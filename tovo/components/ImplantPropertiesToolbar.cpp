@@ -897,13 +897,9 @@ void ImplantPropertiesToolbar::GuidingLengthChanged(int newLength, bool addToHis
         return;
     ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
     const double length = newLength * 0.1;
-    // A new sleeve is an undo step too.
-    if (addToHistory) {
-        RecordCurrentImplant();
-        guiding = GetCurrentGuidingLayer();
-    }
     if (guiding->GetHeights().empty()) {
         // A new sleeve: the last single diameter, standing at the last height above the implant.
+        // It is recorded by nothing: only changes of an existing sleeve are undo steps.
         guiding->SetHeights({length});
         const double diameter = settings.SingleSleevesDiameter;
         guiding->SetRadii({diameter / 2.0, diameter / 2.0});
@@ -912,6 +908,10 @@ void ImplantPropertiesToolbar::GuidingLengthChanged(int newLength, bool addToHis
         if (Implants::GuidingLayer* placed = GetCurrentGuidingLayer())
             UpdateGuidingProperties(*placed);
     } else {
+        if (addToHistory) {
+            RecordCurrentImplant();
+            guiding = GetCurrentGuidingLayer();
+        }
         // The sleeve grows upwards: its height above the implant stays.
         guiding->SetOffset(guiding->GetOffset() - (length - guiding->GetHeights().front()));
         guiding->SetSegmentHeight(0, length);

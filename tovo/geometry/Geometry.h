@@ -1816,6 +1816,9 @@ public:
     void CheckToothMeasurementPoints();
     /// The indices of the implants whose safety zone meets that of the implant at index.
     std::vector<int> CheckImplantSafetyZones(unsigned implantIndex);
+    /// Checks again the safety-zone marks of the implant at index and of the implants it meets;
+    /// nothing when the index names no implant.
+    void UpdateImplantSafetyZoneConflicts(int implantIndex);
     /// Every safety-zone conflict of the scene, checked behind the progress dialog, as text
     /// pairs; then UpdateDrawing and UpdateState.
     std::vector<std::pair<std::wstring, std::wstring>> CheckSafetyZones();

@@ -138,8 +138,11 @@ bool Geometry::CalculateOcclusion()
     timer.start();
     m_OcclusionHistogram.fill(0);
 
-    const auto recomputed = [this](const GeometryObject* object) {
-        return m_OcclusionObjects.empty() || m_OcclusionObjects.count(object->GetObjectId()) > 0;
+    // A mesh whose colours are made in this run has no distances yet (one added while the map is
+    // shown), so it is recomputed even when a partial refresh leaves it out.
+    std::vector<char> fresh(m_Objects.size(), 0);
+    const auto recomputed = [this, &fresh](size_t i) {
+        return m_OcclusionObjects.empty() || fresh[i] || m_OcclusionObjects.count(m_Objects[i]->GetObjectId()) > 0;
     };
 
     std::vector<Math::Matrix> world(m_Objects.size());
@@ -148,12 +151,14 @@ bool Geometry::CalculateOcclusion()
         world[i] = GetWorldMatrix(transform, object);
         if (!TakesOcclusionColors(object))
             continue;
-        if (object->GetSecondaryColorCount() != object->GetVertexCount())
+        if (object->GetSecondaryColorCount() != object->GetVertexCount()) {
             object->CreateVertexSecondaryColors(static_cast<unsigned>(object->GetVertexCount()));
+            fresh[i] = 1;
+        }
         object->CalculateBoundBox();
         if (HasColorPerVertex(object)) {
             StoreWorldPositions(object, world[i]);
-            if (recomputed(object)) {
+            if (recomputed(i)) {
                 Math::Color* records = object->GetSecondaryColors();
                 for (int v = 0; v < object->GetVertexCount(); ++v)
                     records[v].a = NoContact;
@@ -173,8 +178,8 @@ bool Geometry::CalculateOcclusion()
                 continue;
             if (!HasColorPerVertex(upper) || !HasColorPerVertex(lower))
                 continue;
-            CalculateOcclusionDistances(upper, upper->GetBoundBox(), world[i], recomputed(upper), lower,
-                                        lower->GetBoundBox(), world[j], recomputed(lower));
+            CalculateOcclusionDistances(upper, upper->GetBoundBox(), world[i], recomputed(i), lower,
+                                        lower->GetBoundBox(), world[j], recomputed(j));
             steps.Advance();
         }
     }

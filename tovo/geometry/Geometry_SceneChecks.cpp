@@ -182,6 +182,15 @@ std::vector<int> Geometry::CheckImplantSafetyZones(unsigned implantIndex)
 }
 
 // ----------------------------------------------------------------------------------------------
+void Geometry::UpdateImplantSafetyZoneConflicts(int implantIndex)
+{
+    if (implantIndex < 0 || static_cast<size_t>(implantIndex) >= m_Implants.size())
+        return;
+    GeometryJobCheckImplantsSafetyZones::UpdateImplantSafetyZoneConflicts(this,
+                                                                          m_Implants[static_cast<size_t>(implantIndex)]);
+}
+
+// ----------------------------------------------------------------------------------------------
 std::vector<std::pair<std::wstring, std::wstring>> Geometry::CheckSafetyZones()
 {
     GeometryJobCheckImplantsSafetyZones job(this);

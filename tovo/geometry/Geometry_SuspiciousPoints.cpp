@@ -31,8 +31,12 @@ int Geometry::CheckSuspiciousPoints(bool modelPointAdded)
         return 0;
     const size_t k = (modelPointAdded ? m : v) - 1;
 
+    // World positions as the points are drawn: with the articulator and registration matrix of
+    // their meshes.
     const auto modelPosition = [this, &model](size_t i) {
-        return model[i].point.Transform(GetObjectSceneMatrix(model[i].objectId));
+        Math::Matrix matrix;
+        GetObjectMatrix(matrix, model[i].objectId);
+        return model[i].point.Transform(matrix);
     };
     const double modelDistance = modelPosition(k - 1).Distance(modelPosition(k));
     const double volumeDistance = volume[k - 1].point.Distance(volume[k].point);

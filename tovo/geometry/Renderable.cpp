@@ -31,23 +31,32 @@ std::unique_ptr<Record[]> AllocateRecords(unsigned count, bool unfilled)
     return unfilled ? Utils::NewUnfilledArray<Record>(count) : Utils::NewLargeArray<Record>(count);
 }
 
-// Replaces array and count by count records, default-constructed unless unfilled; logs and
-// keeps both on failure. Default records are made by the allocation itself: no second pass over
-// arrays of millions of records.
+// Into records: count records, default-constructed unless unfilled, or none for count 0; false
+// with the log line when they cannot be had. Default records are made by the allocation itself:
+// no second pass over arrays of millions of records.
 template <typename Record>
-bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat,
-                  bool unfilled = false)
+bool AllocateOrLog(std::unique_ptr<Record[]>& records, unsigned count, const char* logFormat, bool unfilled)
 {
-    if (count == 0) {
-        array.reset();
-        arrayCount = 0;
+    records.reset();
+    if (count == 0)
         return true;
-    }
-    auto records = AllocateRecords<Record>(count, unfilled);
+    records = AllocateRecords<Record>(count, unfilled);
     if (!records) {
         Utils::WriteLog(logFormat, static_cast<int>(count));
         return false;
     }
+    return true;
+}
+
+// Replaces array and count by count records, default-constructed unless unfilled; logs and
+// keeps both on failure.
+template <typename Record>
+bool ReplaceArray(std::unique_ptr<Record[]>& array, int& arrayCount, unsigned count, const char* logFormat,
+                  bool unfilled = false)
+{
+    std::unique_ptr<Record[]> records;
+    if (!AllocateOrLog(records, count, logFormat, unfilled))
+        return false;
     array = std::move(records);
     arrayCount = static_cast<int>(count);
     return true;
@@ -94,6 +103,21 @@ bool Renderable::CreateFaces(unsigned count, bool unfilled)
 {
     if (!ReplaceArray(m_Faces, m_FaceCount, count, "Renderable::CreateFaces memory error [%d]", unfilled))
         return false;
+    ++m_MeshGeneration;
+    return true;
+}
+
+bool Renderable::CreateMesh(unsigned vertexCount, unsigned faceCount)
+{
+    std::unique_ptr<Vertex[]> vertices;
+    std::unique_ptr<Face[]> faces;
+    if (!AllocateOrLog(vertices, vertexCount, "Renderable::CreateVertices memory error [%d]", false) ||
+        !AllocateOrLog(faces, faceCount, "Renderable::CreateFaces memory error [%d]", false))
+        return false;
+    m_Vertices = std::move(vertices);
+    m_VertexCount = static_cast<int>(vertexCount);
+    m_Faces = std::move(faces);
+    m_FaceCount = static_cast<int>(faceCount);
     ++m_MeshGeneration;
     return true;
 }

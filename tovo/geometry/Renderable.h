@@ -58,6 +58,9 @@ public:
     /// Replaces the face array by count default faces (0: no array); false (old array kept).
     /// With unfilled as CreateVertices.
     bool CreateFaces(unsigned count, bool unfilled = false);
+    /// Replaces both arrays by vertexCount zero vertices and faceCount default faces; false (both
+    /// old arrays kept, so the old faces never index new vertices) when either cannot be had.
+    bool CreateMesh(unsigned vertexCount, unsigned faceCount);
     /// Replaces the texture coordinates by count zero records (0: none); false (old kept).
     bool CreateTextureCooridnates(unsigned count);
     /// Replaces the primary colours by count white colours (0: none); false (old kept).

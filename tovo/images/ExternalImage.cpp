@@ -179,6 +179,16 @@ void ExternalImage::EditKeptByBackup(const QImage& edited, const char* format)
         Utils::WriteLog("ExternalImage: cannot put '%ls' aside; the edit is not made", m_Path.c_str());
         return;
     }
+    const QImage original = *m_Image;
+    *m_Image = edited;
+    if (!SaveDecoded(format)) {
+        // The original comes back from aside, so a failed save leaves the picture as it was.
+        *m_Image = original;
+        QFile::remove(Q(m_Path));
+        QFile::rename(Q(backup), Q(m_Path));
+        Utils::WriteLog("ExternalImage: cannot save '%ls'; the picture stays as it was", m_Path.c_str());
+        return;
+    }
     auto* set = new History::HistorySet();
     set->AddCommand(
         new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Exchanged, observer, backup, m_Path));
@@ -191,9 +201,6 @@ void ExternalImage::EditKeptByBackup(const QImage& edited, const char* format)
                                                         sidecarBackup, sidecar));
     }
     History::HistoryManager::GetInstance()->PushSet(set);
-    *m_Image = edited;
-    if (!SaveDecoded(format))
-        Utils::WriteLog("ExternalImage: cannot save '%ls'", m_Path.c_str());
     NotifyObservers();
 }
 

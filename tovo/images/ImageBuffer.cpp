@@ -80,7 +80,12 @@ bool ImageBuffer::LoadFromQImage(const QImage& picture)
     Utils::WriteLog("ImageBuffer::LoadFromQImage Unsupported image format (%d)", static_cast<int>(picture.format()));
     return false;
   }
-  m_nFormat = FormatBGRA;
+  if (m_nFormat != FormatBGRA) {
+    // The memory of another format holds fewer bytes per pixel: it is made anew for four.
+    m_pData.reset();
+    m_nWidth = m_nHeight = 0;
+    m_nFormat = FormatBGRA;
+  }
   if (!Create(static_cast<uint32_t>(picture.width()), static_cast<uint32_t>(picture.height()))) {
     return false;
   }

@@ -52,11 +52,13 @@ public:
   /// green, blue (the order GL_RGBA uploads). (ImageBuffer_ColorMap.cpp)
   void FillFromColorMap(const std::vector<ColorMapPoint>& points);
   /// A slice picture of a layer windowed by low..high (low 0xFFFF: the layer's minimum, high 0:
-  /// its maximum), the size rounded up to powers of two and capped at limit when asked (every
-  /// n-th sample where a side is larger). Format 2: (v - low) x 65535 / (high - low). Format 0
-  /// with colourMap (a one-row strip of red, green, blue bytes): colour of the map entry of v
-  /// over the owning volume's value range, alpha 0 outside the open window, else the windowed
-  /// value. False when the buffer cannot be sized. (ImageBuffer_ColorMap.cpp)
+  /// its maximum). With toPowerOfTwo or a limit the sides are rounded up to powers of two, and a
+  /// side beyond the limit (rounded the same way) takes every (side / limit)-th sample; pixels no
+  /// sample reaches stay 0. Format 2: (v - low) x 65535 / (high - low). Format 0 with colourMap
+  /// (a one-row format-0 strip of red, green, blue bytes; false for another format, an empty
+  /// strip leaves the buffer clear): colour of the map entry of v over the owning volume's value
+  /// range and the windowed value as alpha, all four bytes 0 outside the open window. False when
+  /// the buffer cannot be sized. (ImageBuffer_ColorMap.cpp)
   bool CreateFromLayer(const Tovo::Layers::Layer& layer, bool toPowerOfTwo, uint32_t limit,
                        uint16_t low, uint16_t high, const ImageBuffer* colorMap);
   /// Copies a four-byte source with its top left corner at (x, y), clipped to this buffer.

@@ -58,20 +58,32 @@ bool ImageBuffer::CreateFromLayer(const Tovo::Layers::Layer& layer, bool toPower
   const uint32_t layerHeight = layer.GetHeight();
   uint32_t width = layerWidth;
   uint32_t height = layerHeight;
-  if (toPowerOfTwo) {
+  // A side beyond the limit takes every step-th sample; the rest of a rounded-up side stays 0.
+  uint32_t stepX = 1;
+  uint32_t stepY = 1;
+  if (toPowerOfTwo || limit != 0) {
     Tovo::Layers::LayerContainer::RoundUpToPowerOfTwo(width);
     Tovo::Layers::LayerContainer::RoundUpToPowerOfTwo(height);
     if (limit != 0) {
       Tovo::Layers::LayerContainer::RoundUpToPowerOfTwo(limit);
-      width = std::min(width, limit);
-      height = std::min(height, limit);
+      if (width > limit) {
+        stepX = width / limit;
+        width = limit;
+      }
+      if (height > limit) {
+        stepY = height / limit;
+        height = limit;
+      }
     }
   }
   if (!Create(width, height)) {
     return false;
   }
+  if (colorMap && (m_nFormat != FormatBGRA || colorMap->GetFormat() != FormatBGRA)) {
+    return false;
+  }
   const uint16_t* samples = layer.GetData();
-  if (!samples || (m_nFormat != FormatGrey16 && m_nFormat != FormatBGRA)) {
+  if (!samples || (m_nFormat != FormatGrey16 && m_nFormat != FormatBGRA) || (colorMap && !colorMap->GetData())) {
     return true;
   }
   if (low == 0xFFFF) {
@@ -84,21 +96,10 @@ bool ImageBuffer::CreateFromLayer(const Tovo::Layers::Layer& layer, bool toPower
   const Tovo::Layers::LayerContainer* owner = layer.GetOwner();
   const int64_t mapLow = owner ? owner->GetMinValue() : low;
   const int64_t mapRange = std::max<int64_t>(1, (owner ? owner->GetMaxValue() : high) - mapLow);
-  const bool useMap = colorMap && colorMap->GetFormat() == FormatBGRA && colorMap->GetData() &&
-                      colorMap->GetWidth() > 0;
-  const int64_t mapWidth = useMap ? colorMap->GetWidth() : 0;
+  const int64_t mapWidth = colorMap ? colorMap->GetWidth() : 0;
 
-  for (uint32_t y = 0; y < height; ++y) {
-    // A side larger than the picture takes every n-th sample; a smaller one leaves the rest 0.
-    const uint32_t sy = height < layerHeight ? static_cast<uint32_t>(uint64_t(y) * layerHeight / height) : y;
-    if (sy >= layerHeight) {
-      break;
-    }
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint32_t sx = width < layerWidth ? static_cast<uint32_t>(uint64_t(x) * layerWidth / width) : x;
-      if (sx >= layerWidth) {
-        break;
-      }
+  for (uint32_t y = 0, sy = 0; y < height && sy < layerHeight; ++y, sy += stepY) {
+    for (uint32_t x = 0, sx = 0; x < width && sx < layerWidth; ++x, sx += stepX) {
       const int64_t v = samples[static_cast<size_t>(sy) * layerWidth + sx];
       const size_t index = static_cast<size_t>(y) * width + x;
       if (m_nFormat == FormatGrey16) {
@@ -107,12 +108,17 @@ bool ImageBuffer::CreateFromLayer(const Tovo::Layers::Layer& layer, bool toPower
         continue;
       }
       uint8_t* pixel = m_pData.get() + index * 4;
-      pixel[3] = (v <= low || v >= high) ? 0 : static_cast<uint8_t>((v - low) * 255 / window);
-      if (useMap) {
+      if (colorMap) {
+        // Outside the open window the texel stays transparent black.
+        if (v <= low || v >= high) {
+          continue;
+        }
+        pixel[3] = static_cast<uint8_t>((v - low) * 255 / window);
         // The highest sample of the volume maps to the strip's last entry, not one past it.
         const int64_t entry = std::clamp<int64_t>(mapWidth * (v - mapLow) / mapRange, 0, mapWidth - 1);
         std::copy(colorMap->GetData() + entry * 4, colorMap->GetData() + entry * 4 + 3, pixel);
       } else {
+        pixel[3] = (v <= low || v >= high) ? 0 : static_cast<uint8_t>((v - low) * 255 / window);
         const uint8_t grey = static_cast<uint8_t>(std::clamp<int64_t>((v - low) * 255 / window, 0, 255));
         pixel[0] = pixel[1] = pixel[2] = grey;
       }

@@ -76,7 +76,15 @@ InternalImage::InternalImage(Geometry::Geometry* owner, int id) : m_Owner(owner)
 
 InternalImage::~InternalImage()
 {
+    // The window showing the picture goes with it.
+    delete m_FloatingView.data();
     delete m_Cephalometry;
+}
+
+void InternalImage::SetFloatingView(QObject* view, QObject* companion)
+{
+    m_FloatingView = view;
+    m_FloatingCompanion = companion;
 }
 
 bool InternalImage::CreateData(std::uint32_t size, const std::wstring& name, const std::wstring& description)

@@ -5,6 +5,8 @@
 #include "tovo/notes/RegionNote.h"
 
 #include <QImage>
+#include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -52,6 +54,14 @@ public:
 
     /// The owning scene.
     Geometry::Geometry* GetOwner() const { return m_Owner; }
+
+    /// Takes the floating viewer window of this picture (null: none) and the widget that goes
+    /// with it; the window is deleted with the picture unless it has gone before.
+    void SetFloatingView(QObject* view, QObject* companion);
+    /// The floating viewer window (null when none is open).
+    QObject* GetFloatingView() const { return m_FloatingView.data(); }
+    /// The widget remembered with the floating viewer window.
+    QObject* GetFloatingCompanion() const { return m_FloatingCompanion.data(); }
 
     /// The stored record.
     const InternalImageData& GetData() const { return m_Data; }
@@ -182,6 +192,8 @@ private:
     int m_ModelIndex = 0;
     int m_ListIndex = 0;
     Cephalometry::Cephalometry* m_Cephalometry = nullptr;
+    QPointer<QObject> m_FloatingView;
+    QPointer<QObject> m_FloatingCompanion;
 };
 
 } // namespace Tovo::Images

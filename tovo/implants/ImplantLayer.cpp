@@ -330,15 +330,13 @@ bool ImplantLayer::Generate()
         mesh.AddBand(innerBottom, innerTop, sides, false);
     }
 
-    if (!CreateVertices(static_cast<unsigned>(mesh.vertices.size())))
+    if (!CreateMesh(static_cast<unsigned>(mesh.vertices.size()), static_cast<unsigned>(mesh.faces.size())))
         return false;
     Math::Matrix turn;
     turn.RotateZ(static_cast<float>(m_Rotation));
     Geometry::Vertex* vertices = GetVertices();
     for (size_t v = 0; v < mesh.vertices.size(); ++v)
         vertices[v] = Geometry::Vertex(mesh.vertices[v].Transform(turn));
-    if (!CreateFaces(static_cast<unsigned>(mesh.faces.size())))
-        return false;
     std::copy(mesh.faces.begin(), mesh.faces.end(), GetFaces());
     m_BoundingBox = Math::BoundingBox();
     m_CellTreeBuilt = false;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace Tovo::Implants {
 
@@ -20,8 +21,9 @@ namespace {
 
 // Fills layer index of a copy of the implant's definition and puts the copy in place of the
 // definition, recorded with the implant's state as one undo step: undo brings back the
-// definition without the layer, not only the state. Nothing when the definition has the layer
-// already, or when fill refuses the copy's layer.
+// definition without the layer, not only the state. The pivot stays where it is: a default
+// layer changes the meshes and the boxes, not the place the implant is turned about. Nothing
+// when the definition has the layer already, or when fill refuses the copy's layer.
 void SetDefaultLayer(Implant& implant, int index, const std::function<bool(ImplantLayer&)>& fill)
 {
     const ImplantSettings* definition = implant.GetDefinition();
@@ -35,7 +37,10 @@ void SetDefaultLayer(Implant& implant, int index, const std::function<bool(Impla
         return;
     History::CommandsSet commands(true);
     implant.RecordHistory(&commands);
+    Geometry::MoveableParameters& state = implant.GetImplantParameters();
+    const Math::Point pivots[2] = {state.manipulatorPoints[0], state.manipulatorPoints[1]};
     implant.SetParameters(changed, &commands);
+    std::copy(std::begin(pivots), std::end(pivots), std::begin(state.manipulatorPoints));
 }
 
 } // namespace

@@ -211,8 +211,9 @@ bool Study::ImportModel(History::HistorySet* set)
     MakeActiveSceneCurrent();
     m_ImportDone = m_CurrentScene && m_CurrentScene->ImportModelFile(m_ImportPath, &m_ImportSettings, m_Progress,
                                                                      m_ImportedObjectCode, m_ImportName, set);
-    if (m_ImportDone)
-        m_ImportedObjectCode = -1;
+    // The code names this import only: a later import must not take it, whether this one
+    // succeeded or not.
+    m_ImportedObjectCode = -1;
     return m_ImportDone;
 }
 

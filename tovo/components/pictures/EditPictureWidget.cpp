@@ -222,6 +222,21 @@ EditPictureWidget::EditPictureWidget(QWidget* parent) : QWidget(parent)
 
 EditPictureWidget::~EditPictureWidget() = default;
 
+int EditPictureWidget::GetLayoutMargin() const
+{
+    return layout() ? layout()->contentsMargins().top() : 0;
+}
+
+int EditPictureWidget::GetLayoutSpacing() const
+{
+    return layout() ? layout()->spacing() : 0;
+}
+
+QSize EditPictureWidget::GetToolBoxSize() const
+{
+    return toolBox ? toolBox->sizeHint() : QSize();
+}
+
 void EditPictureWidget::SetImage(const QImage& picture)
 {
     workspace->SetImage(picture);

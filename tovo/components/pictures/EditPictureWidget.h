@@ -79,6 +79,12 @@ public:
     QToolButton* GetUndoButton() const { return undoButton; }
     QToolButton* GetRedoButton() const { return redoButton; }
     QSpinBox* GetSizeBox() const { return sizeBox; }
+    /// The main layout's margin (0 without a layout).
+    int GetLayoutMargin() const;
+    /// The main layout's spacing (0 without a layout).
+    int GetLayoutSpacing() const;
+    /// The size the tool group box asks for (invalid without the box).
+    QSize GetToolBoxSize() const;
 
 public slots:
     void imageChanged();

@@ -60,8 +60,9 @@ void ScaledViewPictureWidget::ClickedSlot()
     if (!hideOnClick)
         return;
     hide();
+    // Closed rather than hidden: a window made for one showing deletes itself on closing.
     if (owner)
-        owner->hide();
+        owner->close();
 }
 
 void ScaledViewPictureWidget::mousePressEvent(QMouseEvent* event)

@@ -48,11 +48,13 @@ ViewPictureWidgetWithNotes::ViewPictureWidgetWithNotes(bool notesEnabled, QWidge
     connect(resetAction, &QAction::triggered, this, &ViewPictureWidgetWithNotes::resetNotePositionClickedSlot);
 
     splitter = new QSplitter(Qt::Vertical, this);
-    noteList = new QListWidget;
+    // The list and the panel belong to the dialog also when no notes are shown and the layout
+    // that would hold them is dropped.
+    noteList = new QListWidget(this);
     noteList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(noteList, &QListWidget::customContextMenuRequested, this,
             &ViewPictureWidgetWithNotes::listCustomContextRequested);
-    buttonPanel = new QWidget;
+    buttonPanel = new QWidget(this);
     buttonPanel->setFixedSize(90, 95);
     addButton = new QPushButton(tr("Add"), buttonPanel);
     removeButton = new QPushButton(tr("Remove"), buttonPanel);
@@ -72,6 +74,7 @@ ViewPictureWidgetWithNotes::ViewPictureWidgetWithNotes(bool notesEnabled, QWidge
     if (notesEnabled) {
         column->addLayout(row, INT_MAX);
     } else {
+        delete row;
         noteList->hide();
         buttonPanel->hide();
         splitter->setEnabled(false);
@@ -106,7 +109,7 @@ void ViewPictureWidgetWithNotes::SetImage(const QImage& picture)
     const int maxW = static_cast<int>(0.8 * W);
     const int maxH = static_cast<int>(0.8 * H - own.top() - own.bottom() - split.top() - split.bottom() -
                                       splitter->handleWidth() - lowerMargins - description->height() -
-                                      (notesEnabled ? buttonPanel->height() : 0));
+                                      buttonPanel->height());
     int newWidth = 0, newHeight = 0;
     if (picture.width() <= 0 || picture.height() <= 0) {
         newWidth = 400;

@@ -269,6 +269,11 @@ void AirwaysTabWidget::SetHistogram(const std::vector<int>& histogram, unsigned 
     const QSignalBlocker blockMaximum(m_MaximumBox);
     m_MinimumBox->setMaximum(settings.AirwayMaxFilterValue - ShownOffset);
     m_MaximumBox->setMinimum(settings.AirwayMinFilterValue - ShownOffset);
+    // A typed threshold stops at the volume's samples; thresholds kept from another volume stay
+    // reachable.
+    const bool bounded = maximum > minimum;
+    m_LowestSample = bounded ? std::min<int>(minimum, settings.AirwayMinFilterValue) : 0;
+    m_HighestSample = bounded ? std::max<int>(maximum, settings.AirwayMaxFilterValue) : 65535;
 }
 
 void AirwaysTabWidget::RunPendingAnalyses()
@@ -372,8 +377,8 @@ void AirwaysTabWidget::ActivateAirway(Measurements::AirwaysMeasurement* airway)
     if (!airway || !airway->GetMask())
         return;
     Layers::LayerContainer& volume = m_Study->GetLayerContainer();
-    const int index = MaskIndex(volume, airway->GetMask());
-    WithDroppedHistory([&](History::HistorySet* set) { volume.SetActiveMask(index, set); });
+    // Choosing an airway is an undo step of its own: undo gives back the mask active before.
+    volume.SetActiveMask(MaskIndex(volume, airway->GetMask()), nullptr);
     SetPickMode();
     SetStudy(m_Study);
 }
@@ -618,14 +623,20 @@ void AirwaysTabWidget::ApplyBoxes(unsigned short minimum, unsigned short maximum
     ApplicationSettings::Settings::Instance().Save();
 }
 
+unsigned short AirwaysTabWidget::StoredThreshold(int shown) const
+{
+    return static_cast<unsigned short>(
+        std::clamp<long long>(static_cast<long long>(shown) + ShownOffset, m_LowestSample, m_HighestSample));
+}
+
 void AirwaysTabWidget::RangeMinSpinBoxValueChanged(int value)
 {
-    ApplyBoxes(static_cast<unsigned short>(value + ShownOffset), static_cast<unsigned short>(m_MaximumBox->value() + ShownOffset));
+    ApplyBoxes(StoredThreshold(value), StoredThreshold(m_MaximumBox->value()));
 }
 
 void AirwaysTabWidget::RangeMaxSpinBoxValueChanged(int value)
 {
-    ApplyBoxes(static_cast<unsigned short>(m_MinimumBox->value() + ShownOffset), static_cast<unsigned short>(value + ShownOffset));
+    ApplyBoxes(StoredThreshold(m_MinimumBox->value()), StoredThreshold(value));
 }
 
 // ---- Gradient ----

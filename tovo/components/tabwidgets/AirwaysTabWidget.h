@@ -112,6 +112,9 @@ private:
     void TieBoxes();
     /// The two thresholds from one of the boxes: one undo step of the selector.
     void ApplyBoxes(unsigned short minimum, unsigned short maximum);
+    // The stored threshold of a shown value: one beyond the samples stops at their end instead of
+    // wrapping around.
+    unsigned short StoredThreshold(int shown) const;
     /// The study's controls-changed notification.
     void NotifyControls() const;
 
@@ -142,6 +145,10 @@ private:
     QAction* m_ChangeStopValue = nullptr;
     int m_CurrentRow = -1;
     int m_HiddenActiveMask = -1;
+    // The stored values a typed threshold can take: the volume's samples and the thresholds kept
+    // (SetHistogram), every stored sample before.
+    int m_LowestSample = 0;
+    int m_HighestSample = 65535;
 };
 
 } // namespace Tovo::Components

@@ -152,7 +152,8 @@ void Objects3DTabWidget::CreateContents()
     m_CreateGroup->setObjectName("createGroup");
     m_CreateGroup->setEnabled(false);
     m_CreateGroup->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_CreateGroup, &QPushButton::clicked, this, &Objects3DTabWidget::CreateGroupClicked);
+    // Both jaws: the button's checked flag is no jaw flag.
+    connect(m_CreateGroup, &QPushButton::clicked, this, [this] { CreateGroupClicked(); });
     m_FindBestOcclusion = new QPushButton(contents);
     m_FindBestOcclusion->setObjectName("findBestOcclusion");
     m_FindBestOcclusion->setEnabled(false);

@@ -118,7 +118,9 @@ public slots:
     void AsignObjectAsToothActionTriggered();
     /// Offers every tooth to the assignment again.
     void ResetAssignToothDialog();
-    void CreateGroupClicked();
+    /// Groups the visible top-level items, the ungrouped meshes of the jaws the flags select,
+    /// asking first whether differing placements are baked into the vertices.
+    void CreateGroupClicked(bool maxilla = true, bool mandible = true);
     /// Asks which jaw the best-occlusion search moves and how, then runs it.
     void FindBestOcclusionClicked();
     void ResetTransformationsButtonTriggered();

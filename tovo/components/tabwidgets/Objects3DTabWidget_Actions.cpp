@@ -114,12 +114,9 @@ void Objects3DTabWidget::CustomListContextMenuRequestedSlot(const QPoint& positi
     const auto hiddenAndVisible = [&] {
         const int visible = scene->GetVisibleTopLevelItemCount();
         const int hidden = scene->GetHiddenUngroupedObjectCount();
-        if (hidden)
-            AddSection(menu, {m_RemoveHidden});
-        if (visible) {
-            m_CreateGroupFromVisible->setEnabled(!scene->IsObjectGroupingLocked());
-            AddSection(menu, {m_CreateGroupFromVisible});
-        }
+        m_CreateGroupFromVisible->setEnabled(!scene->IsObjectGroupingLocked());
+        // One section for both: a single separator before them.
+        AddSection(menu, {hidden ? m_RemoveHidden : nullptr, visible ? m_CreateGroupFromVisible : nullptr});
     };
     if (scene->GetObjects().empty()) {
         menu.addAction(nerve);
@@ -476,7 +473,7 @@ void Objects3DTabWidget::FindBestOcclusionClicked()
     scene->FindBestOcclusion(dialog.GetParameters());
 }
 
-void Objects3DTabWidget::CreateGroupClicked()
+void Objects3DTabWidget::CreateGroupClicked(bool maxilla, bool mandible)
 {
     Geometry::Geometry* scene = Scene();
     if (!scene || scene->IsObjectGroupingLocked())
@@ -530,7 +527,7 @@ void Objects3DTabWidget::CreateGroupClicked()
             return;
         bake = answer == QMessageBox::Yes;
     }
-    scene->AddGroup(tr("Group"), bake, true, true);
+    scene->AddGroup(tr("Group"), bake, maxilla, mandible);
 }
 
 void Objects3DTabWidget::ExportActionTriggered()

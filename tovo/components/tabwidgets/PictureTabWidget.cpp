@@ -905,10 +905,10 @@ void PictureTabWidget::EditClickedSlot()
     // The picture fits into 80 % of the screen beside the tool column and the buttons.
     const QMargins own = dialog.contentsMargins(), inner = editor->contentsMargins();
     const int margin = layout->contentsMargins().top();
-    const int editorSpacing = editor->layout()->spacing(), editorMargin = editor->layout()->contentsMargins().top();
+    const int editorSpacing = editor->GetLayoutSpacing(), editorMargin = editor->GetLayoutMargin();
     FitToScreen(dialog, *image,
                 own.left() + own.right() + inner.left() + inner.right() + editorSpacing + 2 * editorMargin +
-                    editor->GetEraserButton()->parentWidget()->sizeHint().width() + 2 * margin,
+                    editor->GetToolBoxSize().width() + 2 * margin,
                 own.top() + own.bottom() + inner.top() + inner.bottom() + 2 * layout->spacing() + 2 * margin +
                     2 * apply->sizeHint().height() + 2 * editorMargin);
     editor->SetImage(*image);
@@ -1159,6 +1159,8 @@ void PictureTabWidget::ShowFloatingActionTriggered()
     if (QImage* image = ImageOf(picture))
         viewer->SetImage(*image);
     floatingWindows[key] = {window, viewer};
+    if (picture.internal)
+        picture.internal->SetFloatingView(window, viewer);
     if (picture.external) {
         picture.external->SetFloatingView(window, viewer);
         // The file's picture of the latest refresh forgets the window when it goes.
@@ -1180,8 +1182,7 @@ QWidget* PictureTabWidget::GetFloatingWindow(int cell) const
     const Picture picture = PictureOfCell(cell);
     if (picture.external)
         return picture.external->GetFloatingView();
-    const auto found = floatingWindows.find(KeyOf(picture));
-    return found == floatingWindows.end() ? nullptr : found->second.window.data();
+    return picture.internal ? qobject_cast<QWidget*>(picture.internal->GetFloatingView()) : nullptr;
 }
 
 Images::ExternalImage* PictureTabWidget::ExternalImageAt(const std::wstring& path) const

@@ -360,7 +360,6 @@ void VirtualArticulatorTabWidget::UpdateObjectList(Geometry::Geometry& scene)
     }
     m_SettingRow = true;
     if (!same) {
-        row = -1;
         m_Objects->clear();
         const auto add = [&](const QString& text, bool moves, bool grouped, const QColor* colour) {
             auto* item = new QListWidgetItem(text, m_Objects);
