@@ -324,7 +324,8 @@ TEST_F(WaxUpTeeth, MissingLibraryToothAddsNothing)
     ClearHistoryOnExit clearHistory;
     study.AddWaxUpTooth(L"18", Math::Matrix(), 0.0f, true);
     EXPECT_TRUE(study.GetActiveGeometry()->GetObjects().empty());
-    EXPECT_EQ(study.GetImportedObjectCode(), 18 * 256);
+    // The tooth's code went with the failed attempt: the next import is an ordinary object.
+    EXPECT_EQ(study.GetImportedObjectCode(), -1);
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
 

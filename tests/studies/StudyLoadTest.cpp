@@ -87,7 +87,8 @@ TEST_F(StudyLoadKinds, ImportsWithoutActiveSceneFail)
     study.SetImportedObjectCode(5);
     EXPECT_FALSE(study.Load(nullptr));
     EXPECT_FALSE(study.IsImportDone());
-    EXPECT_EQ(study.GetImportedObjectCode(), 5);
+    // The code went with the attempt: it does not name the next import.
+    EXPECT_EQ(study.GetImportedObjectCode(), -1);
 }
 
 TEST_F(StudyLoadKinds, NotAStudyFileBelowFourBytesOrWithOtherTag)
