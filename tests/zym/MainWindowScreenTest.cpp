@@ -33,6 +33,8 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/ImplantsLibrary.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/PanoramicCurves.h"
@@ -47,6 +49,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -364,6 +367,97 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
     const QImage cancelled = ExpectScreenShowsTheChange(picked, QStringLiteral("drill-guide-cancelled"));
     EXPECT_LT(DifferingShare(cancelled, jawOnly), 0.002) << "the region stays on the screen";
     EXPECT_FALSE(hint->isVisible());
+}
+
+// A drill guide over the lower arch with a library implant in the gap of 36, as a new user makes
+// it with the tab's values as they come: the region picked from above, its plane across the
+// arch from the right premolars to the left ones and back to the left molars, the outline around
+// the arch, "Add sleeves" ticked. That plane faces away from the jaw: the box says to turn it with
+// "Inverse direction". Turned, the guide is made over the teeth (red over the arch on the screen),
+// and the box says that it has no sleeves since no implant has an insert, naming the tab's values
+// to set or the box to untick.
+TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
+{
+    HideVolume();
+    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
+    const Tovo::Implants::ImplantSettings* model = nullptr;
+    for (int i = 0; library.GetImplant(i); ++i)
+        if (library.GetImplant(i)->GetName() == L"4.2 x 10")
+            model = library.GetImplant(i);
+    ASSERT_NE(model, nullptr);
+    // Upright in the healed gap of the lower left first molar.
+    Tovo::Math::Matrix placement;
+    placement.Translate(-22.4f, 3.0f, 0.0f);
+    placement.RotateX(180.0f);
+    ASSERT_TRUE(Scene().CreateImplant(model, placement));
+    window.GetAction("Top view")->trigger();
+    auto* tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    const QImage top = Tovo::Test::SettledOnScreen(view);
+    const QRect jaw = JawOnScreen(top);
+    ASSERT_GT(jaw.width(), 200);
+    const auto nearestOnJaw = [&](const QPoint& near) {
+        QPoint best;
+        double bestDistance = 1e9;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = 0; x < top.width(); ++x) {
+                const double distance = std::hypot(x - near.x(), y - near.y());
+                if (OfColour(top.pixel(x, y), JawColour()) && distance < bestDistance) {
+                    bestDistance = distance;
+                    best = QPoint(x, y);
+                }
+            }
+        return best;
+    };
+    int jawPixels = 0;
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x)
+            jawPixels += OfColour(top.pixel(x, y), JawColour()) ? 1 : 0;
+    QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
+    ASSERT_NE(create, nullptr);
+    const auto pickRegion = [&] {
+        QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Pick drill guide region points")), Qt::LeftButton);
+        for (const QPoint& at : {nearestOnJaw(jaw.bottomLeft()), nearestOnJaw(jaw.bottomRight()),
+                                 nearestOnJaw(QPoint(jaw.center().x(), jaw.top()))})
+            RightClick(at);
+        const QRect around = jaw.adjusted(-15, -15, 15, 15);
+        for (const QPoint& at : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
+            RightClick(at);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([create] { return create->isEnabled(); }));
+    };
+    pickRegion();
+    if (HasFatalFailure())
+        return;
+    const std::size_t objects = Scene().GetObjects().size();
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::mouseClick(create, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
+        EXPECT_EQ(boxes.texts[1], QStringLiteral("Error during creation of drill guide"));
+        EXPECT_TRUE(boxes.informativeTexts[1].contains(QStringLiteral("\"Inverse direction\"")))
+            << boxes.informativeTexts[1].toStdString();
+    }
+    EXPECT_EQ(Scene().GetObjects().size(), objects);
+
+    const QImage region = Tovo::Test::SettledOnScreen(view);
+    QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Inverse direction")), Qt::LeftButton);
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::mouseClick(create, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
+        EXPECT_EQ(boxes.texts[1], QStringLiteral("There was a problem during creation of some parts of drill guide"));
+        for (const char* named : {"\"Tool diameter\"", "\"Height to stopper\"", "\"Add sleeves\""})
+            EXPECT_TRUE(boxes.informativeTexts[1].contains(QLatin1String(named)))
+                << named << ": " << boxes.informativeTexts[1].toStdString();
+    }
+    ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
+    const QImage guide = ExpectScreenShowsTheChange(region, QStringLiteral("drill-guide-over-the-arch"));
+    // The guide covers the teeth and gum inside the outline: most of the arch shows red.
+    int red = 0;
+    for (int y = 0; y < guide.height(); ++y)
+        for (int x = 0; x < guide.width(); ++x)
+            red += OfColour(guide.pixel(x, y), Tovo::Math::Color{1.0f, 0.0f, 0.0f, 1.0f}) ? 1 : 0;
+    EXPECT_GT(red, jawPixels / 2) << "the guide does not lie over the arch";
 }
 
 // The jaw cut from the Surgery tab and the cut undone from the Edit menu: the jaw comes back on
