@@ -504,6 +504,26 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     Tovo::Components::ListWidget* objects = tab->GetObjectList();
     ASSERT_TRUE(Tovo::Test::WaitUntil([objects] { return objects->isVisible() && objects->count() > 0; }));
     QListWidgetItem* jawRow = objects->item(objects->count() - 1);
+    // The list's check boxes have their label right above them on the screen.
+    {
+        auto* label = tab->findChild<QLabel*>(QStringLiteral("objectsLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().contains(QStringLiteral("move with the articulator"))) << label->text().toStdString();
+        const QImage shown = Tovo::Test::SettledOnScreen(tab);
+        shown.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/articulator-tab.png"));
+        const QRect at(label->mapTo(tab, QPoint(0, 0)), label->size());
+        const int listTop = objects->mapTo(tab, QPoint(0, 0)).y();
+        EXPECT_LE(at.bottom(), listTop);
+        EXPECT_GT(listTop - at.bottom(), -1);
+        EXPECT_LT(listTop - at.bottom(), 20) << "the label is not next to the list";
+        const QRgb background = shown.pixel(at.right() - 1, at.top() + 1);
+        int letters = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                letters += std::abs(qGray(shown.pixel(x, y)) - qGray(background)) > 80 ? 1 : 0;
+        EXPECT_GT(letters, 50) << "the label is not drawn";
+    }
     objects->setCurrentItem(jawRow);
     jawRow->setCheckState(Qt::Checked);
     ASSERT_TRUE(Scene().GetObjects().back()->GetParameters()->movesWithArticulator);
