@@ -270,6 +270,22 @@ TEST_F(MainWindowIntraoralClose, ThreePointsPickedOnAnOpenScanMakeAClosedCopyInO
             QTest::mouseClick(view, Qt::RightButton, {}, place - QPoint(0, up));
     }
     ASSERT_EQ(picked.size(), 3u) << "the right clicks picked no points on the scan";
+    // The picked points show on the screen where they were picked, in yellow.
+    {
+        const QImage withPoints = Tovo::Test::SettledOnScreen(view);
+        withPoints.save(shots + "closing-points.png");
+        for (const QPoint& place : places) {
+            int yellow = 0;
+            for (int y = place.y() - 30; y <= place.y() + 8; ++y)
+                for (int x = place.x() - 12; x <= place.x() + 12; ++x) {
+                    if (!withPoints.rect().contains(x, y))
+                        continue;
+                    const QRgb p = withPoints.pixel(x, y);
+                    yellow += qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 100 ? 1 : 0;
+                }
+            EXPECT_GT(yellow, 3) << "no point is drawn near " << place.x() << "," << place.y();
+        }
+    }
     for (const Tovo::Math::GeometryObjectPoint& point : picked)
         EXPECT_TRUE(point.index >= 0 && point.index < scan->GetFaceCount());
 

@@ -313,6 +313,9 @@ public:
     void PaintSelectedFacePoints();
     /// Crosses, spheres and numbered labels at the orientation points.
     void PaintOrientationPoints();
+    /// While points are picked on the current object (pick mode 31): the points picked so far,
+    /// joined, crossed, balled and numbered.
+    void PaintPickedObjectPoints();
     /// The registration points on the meshes, joined in red and numbered.
     void PaintRegistrationModelPoints();
     /// The registration points in the volume, joined in green and numbered.
