@@ -6,6 +6,7 @@
 // second analysis is laid over the first by two landmark pairs and tabulated beside it. The
 // screenshots stay beside the test program.
 #include "MainWindow.h"
+#include "SkinTable.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellCephalometryFixture.h"
@@ -251,20 +252,13 @@ TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoSte
     // dark skin, as of the light ones, its row's letters stand out from the row's background as
     // the current row's do.
     {
-        QAction* skinBefore = nullptr;
-        for (const char* skin : {"Dark", "Light", "Beige", "Grey", "Moon"})
-            if (QAction* action = window.GetAction(skin); action && action->isChecked())
-                skinBefore = action;
-        ASSERT_NE(window.GetAction("Dark"), nullptr);
-        window.GetAction("Dark")->trigger();
-        struct SkinBack {
-            QAction* action;
-            ~SkinBack()
-            {
-                if (action)
-                    action->trigger();
-            }
-        } back{skinBefore};
+        // The dark skin's style sheet for the look; the one before comes back after, so that
+        // later cases meet the widgets as they were.
+        struct SheetBack {
+            const QString sheet = qApp->styleSheet();
+            ~SheetBack() { qApp->setStyleSheet(sheet); }
+        } back;
+        SkinTable::ApplyStyleSheet(0);
         const QImage shown = Tovo::Test::SettledOnScreen(points->viewport());
         shown.save(Screenshots() + "/landmark-list.png");
         const auto lettersOf = [&](int row) {
