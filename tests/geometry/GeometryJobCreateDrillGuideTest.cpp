@@ -77,7 +77,8 @@ struct FailureCase {
     const char* name;
     int outlinePoints;     // outline points kept of the square's four
     bool hidePlate;
-    const char* logged;    // the one line that names the failure; empty for a silent end
+    const char* logged;    // the one line that names the failure
+    Geometry::DrillGuideStep step;  // the failed step the job names
 };
 
 class DrillGuideFailure : public DrillGuidePlateScene, public ::testing::WithParamInterface<FailureCase> {};
@@ -97,18 +98,19 @@ TEST_P(DrillGuideFailure, EndsWithoutAGuideAndWithTheProgressAtItsEnd)
     EXPECT_EQ(job.TakeGuide(), nullptr);
     EXPECT_FALSE(job.GetPartialFailure()) << "a missing guide is the tab's error, not a partial one";
     EXPECT_EQ(progress.GetValue(), 1 + 38 + 33);
-    if (*c.logged) {
-        EXPECT_EQ(log.Count(c.logged), 1) << log.Printed();
-    }
+    EXPECT_EQ(log.Count(c.logged), 1) << log.Printed();
+    EXPECT_EQ(job.GetFailedStep(), c.step);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Regions, DrillGuideFailure,
-    ::testing::Values(FailureCase{"OutlineOfTwoPoints", 2, false, "Triangulation error"},
-                      FailureCase{"NoOutline", 0, false, "Triangulation error"},
+    ::testing::Values(FailureCase{"OutlineOfTwoPoints", 2, false, "Triangulation error", Geometry::DrillGuideStep::None},
+                      FailureCase{"NoOutline", 0, false, "Triangulation error", Geometry::DrillGuideStep::None},
                       // Without a visible model no cell finds a surface within the thickness: no
                       // sleeve cut body and no guide.
-                      FailureCase{"NoVisibleModel", 4, true, ""}),
+                      FailureCase{"NoVisibleModel", 4, true,
+                                  "GeometryJobCreateDrillGuide::DoThreadJob no model surface in the region",
+                                  Geometry::DrillGuideStep::ModelSurface}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DrillGuidePlateScene, CollinearPlanePointsGiveNoFrameAndNoGuide)
@@ -161,7 +163,7 @@ TEST_F(DrillGuidePlateScene, SleevesStandOnTheGuideAndHolesRunAlongTheImplantAxe
     }
 }
 
-TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportTheFailedCutBack)
+TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportTheMissingSleeves)
 {
     const LogCapture log;
     GeometryJobCreateDrillGuide job(scene.get());
@@ -171,11 +173,11 @@ TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportT
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(log.Count("Creating sleeves finished  false"), 1) << log.Printed();
     EXPECT_EQ(log.Count("Creating holes finished"), 0);
-    // The cut back still runs; with no sleeve joined it would leave nothing of the guide, so it
-    // counts as failed: the guide before it is kept and the failure is reported.
-    EXPECT_EQ(log.Count("Cutting holes finished  false"), 1) << log.Printed();
-    EXPECT_EQ(log.Count("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem"), 1);
+    // With no sleeve joined there is nothing to cut back: the guide is kept whole, and the
+    // sleeves asked for and not made are the step reported.
+    EXPECT_EQ(log.Count("Cutting holes"), 0) << log.Printed();
     EXPECT_TRUE(job.GetPartialFailure());
+    EXPECT_EQ(job.GetFailedStep(), Geometry::DrillGuideStep::SleeveInserts);
     EXPECT_TRUE(guide->CheckEdges(false));
     EXPECT_NEAR(guide->GetVolume(), 200.0, 16.0);
 }

@@ -671,13 +671,14 @@ TEST(FillHolesJob, AddsTheClosedCopyAsOneUndoStep)
         source->GetVertices()[v].position = points[v];
     source->RecalculateGeometry();
     scan.Pick();
-    ASSERT_TRUE(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr));
+    ASSERT_EQ(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr), Tovo::Geometry::ClosedCopyOutcome::Added);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(IntraoralFaces::faces[k], -1);
     ASSERT_EQ(scene.GetObjectList().size(), 2u);
     GeometryObject* filled = scene.GetObjectList()[0] == source ? scene.GetObjectList()[1] : scene.GetObjectList()[0];
     EXPECT_NE(filled->GetObjectId(), source->GetObjectId());
     EXPECT_EQ(filled->GetSourceId(), source->GetObjectId());
+    EXPECT_EQ(filled->GetName(), L"Mandible closed") << "the copy is told apart from its source";
     EXPECT_EQ(source->GetFaceCount(), static_cast<int>(faces.size()));
     EXPECT_TRUE(Tovo::Test::IsClosedAndConsistent(*filled));
     EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(filled->GetSignedVolume()));
@@ -701,7 +702,14 @@ TEST(FillHolesJob, AddsTheClosedCopyAsOneUndoStep)
     history->ClearHistory();
 
     // Without picks nothing joins the scene and no step is recorded.
-    EXPECT_FALSE(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr));
+    EXPECT_EQ(GeometryJobFillHoles::AddClosedCopy(&scene, source, nullptr), Tovo::Geometry::ClosedCopyOutcome::Failed);
+    EXPECT_EQ(scene.GetObjectList().size(), 2u);
+    EXPECT_FALSE(history->CanUndo());
+
+    // The closed copy itself has no open border: closing it again adds nothing and says so.
+    scan.Pick();
+    EXPECT_EQ(GeometryJobFillHoles::AddClosedCopy(&scene, filled, nullptr),
+              Tovo::Geometry::ClosedCopyOutcome::AlreadyClosed);
     EXPECT_EQ(scene.GetObjectList().size(), 2u);
     EXPECT_FALSE(history->CanUndo());
 }

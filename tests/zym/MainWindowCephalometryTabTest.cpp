@@ -6,6 +6,7 @@
 // second analysis is laid over the first by two landmark pairs and tabulated beside it. The
 // screenshots stay beside the test program.
 #include "MainWindow.h"
+#include "SkinTable.h"
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/zym/ShellCephalometryFixture.h"
@@ -276,7 +277,37 @@ TEST_F(MainWindowCephalometryTab, LandmarksArePlacedByPickingInTheViewOneUndoSte
     EXPECT_EQ(points->item(0)->toolTip(), QStringLiteral("centre of the sella turcica"));
     EXPECT_EQ(points->item(FreeLandmarks)->text(), QStringLiteral("Finish"));
     EXPECT_EQ(RowColour(0), QColor(Qt::red));
-    EXPECT_EQ(RowColour(1), QColor(Qt::black));
+    // A landmark still to place is written in the list's own text colour: on the screen of the
+    // dark skin, as of the light ones, its row's letters stand out from the row's background as
+    // the current row's do.
+    {
+        // The dark skin's style sheet for the look; the one before comes back after, so that
+        // later cases meet the widgets as they were.
+        struct SheetBack {
+            const QString sheet = qApp->styleSheet();
+            ~SheetBack() { qApp->setStyleSheet(sheet); }
+        } back;
+        SkinTable::ApplyStyleSheet(0);
+        const QImage shown = Tovo::Test::SettledOnScreen(points->viewport());
+        shown.save(Screenshots() + "/landmark-list.png");
+        const auto lettersOf = [&](int row) {
+            const QRect box = points->visualItemRect(points->item(row)).intersected(shown.rect());
+            const QRgb background = shown.pixel(box.right() - 2, box.center().y());
+            int letters = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x < box.right() - 4; ++x)
+                {
+                    const QRgb p = shown.pixel(x, y);
+                    const int distance = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                                         std::abs(qBlue(p) - qBlue(background));
+                    letters += distance > 150 ? 1 : 0;
+                }
+            return letters;
+        };
+        EXPECT_GT(lettersOf(0), 20) << "the current landmark's row";
+        EXPECT_GT(lettersOf(1), 20) << "the next landmark's row cannot be read";
+        EXPECT_GT(lettersOf(FreeLandmarks), 10) << "the Finish row cannot be read";
+    }
     EXPECT_FALSE(tab->GetPreviousButton()->isEnabled());
     // The help picture of the landmark to place, with the landmark marked on it.
     Tovo::Components::CustomPictureWidget* help = tab->GetHelpPictureWindow();

@@ -243,9 +243,23 @@ TEST_F(MainWindowIntraoralClose, ThreePointsPickedOnAnOpenScanMakeAClosedCopyInO
     EXPECT_FALSE(entries["Create closed model from scan"]) << "offered without picked points";
     EXPECT_FALSE(entries["Inverse points"]);
 
+    window.GetAction("Front view")->trigger();
+    const QImage beforePicking = Tovo::Test::SettledOnScreen(view);
     Menu("Pick points for closing");
     ASSERT_EQ(scene->GetParameters().pickMode, 31);
-    window.GetAction("Front view")->trigger();
+    // The view says what to do, at its top left where the picking hints stand.
+    {
+        const QImage hinted = Tovo::Test::OnScreenAfterChange(view, beforePicking);
+        hinted.save(shots + "closing-hint.png");
+        QRect changed;
+        for (int y = 0; y < hinted.height(); ++y)
+            for (int x = 0; x < hinted.width(); ++x)
+                if (hinted.pixel(x, y) != beforePicking.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        EXPECT_FALSE(changed.isEmpty()) << "no hint is shown";
+        EXPECT_LT(changed.bottom(), hinted.height() / 4) << "the change is not the hint at the top";
+        EXPECT_LT(changed.left(), 20);
+    }
     const std::vector<QPoint> places = BorderPlaces();
     ASSERT_EQ(places.size(), 3u) << "the scan is not on the screen";
     const std::vector<Tovo::Math::GeometryObjectPoint>& picked = scan->GetParameters()->pickedPoints;
@@ -256,6 +270,22 @@ TEST_F(MainWindowIntraoralClose, ThreePointsPickedOnAnOpenScanMakeAClosedCopyInO
             QTest::mouseClick(view, Qt::RightButton, {}, place - QPoint(0, up));
     }
     ASSERT_EQ(picked.size(), 3u) << "the right clicks picked no points on the scan";
+    // The picked points show on the screen where they were picked, in yellow.
+    {
+        const QImage withPoints = Tovo::Test::SettledOnScreen(view);
+        withPoints.save(shots + "closing-points.png");
+        for (const QPoint& place : places) {
+            int yellow = 0;
+            for (int y = place.y() - 30; y <= place.y() + 8; ++y)
+                for (int x = place.x() - 12; x <= place.x() + 12; ++x) {
+                    if (!withPoints.rect().contains(x, y))
+                        continue;
+                    const QRgb p = withPoints.pixel(x, y);
+                    yellow += qRed(p) > 180 && qGreen(p) > 180 && qBlue(p) < 100 ? 1 : 0;
+                }
+            EXPECT_GT(yellow, 3) << "no point is drawn near " << place.x() << "," << place.y();
+        }
+    }
     for (const Tovo::Math::GeometryObjectPoint& point : picked)
         EXPECT_TRUE(point.index >= 0 && point.index < scan->GetFaceCount());
 
@@ -283,6 +313,7 @@ TEST_F(MainWindowIntraoralClose, ThreePointsPickedOnAnOpenScanMakeAClosedCopyInO
     Tovo::Geometry::GeometryObject* closed = scene->GetObjects().front() == scan ? scene->GetObjects().back()
                                                                                : scene->GetObjects().front();
     EXPECT_EQ(BorderEdges(*closed), 0) << "the copy is not closed";
+    EXPECT_EQ(closed->GetName(), scan->GetName() + L" closed") << "the copy cannot be told from the scan";
     EXPECT_LT(closed->GetSignedVolume(), 0.0) << "the copy's normals point outward";
     EXPECT_EQ(scan->GetParameters()->pickedPoints.size(), 3u);
     EXPECT_TRUE(Tovo::Test::WaitUntil([this] { return list->count() == 2; }));

@@ -5,6 +5,7 @@
 // where it cannot be leaves no file.
 #include "MainWindow.h"
 #include "ModelPicture.h"
+#include "tests/components/WidgetEvents.h"
 #include "tests/support/Poppler.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/TitleBar.h"
@@ -63,6 +64,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSpinBox>
+#include <QSplitter>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -758,6 +762,68 @@ TEST_F(MainWindowPrints, ThePanoramicSlicesReportPicturesTheLayoutOncePerPageOfC
     EXPECT_LE(shot.bottom() + 1, height - 2 * 90 + 2);
     for (int page = 1; page < 3; ++page)
         EXPECT_NE(rendered[page].copy(shot), rendered[0].copy(shot)) << "page " << page + 1;
+}
+
+// "Print report" from the panoramic layout as the user arranged it (the splitter between the
+// upper and the lower views moved, the axial slice zoomed in and panned): once the preview
+// closes, the splitters, every view's zoom and pan and what the screen shows are as before.
+TEST_F(MainWindowPrints, ThePanoramicSlicesReportLeavesTheLayoutAsTheUserArrangedIt)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    DrawLowerArchInGrid(window.GetStudy()->GetLayerContainer());
+    window.GetAction("Panoramic view")->trigger();
+    auto* panoramic = window.GetLayout<Tovo::Components::PanoramicViewWidget>();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return window.CurrentView() == panoramic; }));
+    Tovo::Components::DICOMWidget* axial = panoramic->GetAxialView();
+    ASSERT_TRUE(Tovo::Test::WaitUntil([&] { return axial->isVisible() && axial->height() > 100; }));
+    const QList<QSplitter*> splitters = panoramic->findChildren<QSplitter*>();
+    ASSERT_FALSE(splitters.empty());
+    for (QSplitter* splitter : splitters) {
+        if (splitter->orientation() == Qt::Vertical && splitter->count() == 2) {
+            const int whole = splitter->sizes()[0] + splitter->sizes()[1];
+            splitter->setSizes({whole * 2 / 3, whole - whole * 2 / 3});
+        }
+    }
+    const QPoint centre = axial->rect().center();
+    QWheelEvent wheel(centre, axial->mapToGlobal(centre), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(axial, &wheel);
+    // A drag with the middle button pans the slice.
+    Tovo::Test::SendMouse(axial, QEvent::MouseButtonPress, centre, Qt::MiddleButton, Qt::MiddleButton);
+    for (int step = 1; step <= 4; ++step)
+        Tovo::Test::SendMouse(axial, QEvent::MouseMove, centre + QPoint(6, -4) * step, Qt::NoButton, Qt::MiddleButton);
+    Tovo::Test::SendMouse(axial, QEvent::MouseButtonRelease, centre + QPoint(24, -16), Qt::MiddleButton, Qt::NoButton);
+    Tovo::Test::SettledOnScreen(&window);
+
+    std::vector<QList<int>> sizes;
+    for (QSplitter* splitter : splitters)
+        sizes.push_back(splitter->sizes());
+    const Tovo::Components::DICOMWidgetState axialBefore = axial->GetViewState();
+    const auto panoramicBefore = panoramic->GetPanoramicView()->GetViewState();
+    const auto slicesBefore = panoramic->GetSlicesView()->GetViewState();
+    const QImage before = Tovo::Test::SettledOnScreen(panoramic);
+    before.save(ShotPath("panoramic-arranged-before-report.png"));
+
+    Tovo::Test::WhenShown<Tovo::Components::PrintWizard>(window, &AnswerPrintWizard);
+    PrintPreviewTo(scratch.filePath(QStringLiteral("arranged.pdf")), window);
+    window.GetAction("Print report")->trigger();
+    ASSERT_EQ(window.CurrentView(), panoramic);
+
+    const QImage after = Tovo::Test::SettledOnScreen(panoramic);
+    after.save(ShotPath("panoramic-arranged-after-report.png"));
+    for (int k = 0; k < splitters.size(); ++k)
+        EXPECT_EQ(splitters[k]->sizes(), sizes[static_cast<std::size_t>(k)]) << "splitter " << k;
+    EXPECT_FLOAT_EQ(axial->GetViewState().zoom, axialBefore.zoom);
+    EXPECT_FLOAT_EQ(axial->GetViewState().pan.x, axialBefore.pan.x);
+    EXPECT_FLOAT_EQ(axial->GetViewState().pan.y, axialBefore.pan.y);
+    EXPECT_FLOAT_EQ(panoramic->GetPanoramicView()->GetViewState().zoom, panoramicBefore.zoom);
+    EXPECT_FLOAT_EQ(panoramic->GetPanoramicView()->GetViewState().pan.x, panoramicBefore.pan.x);
+    EXPECT_FLOAT_EQ(panoramic->GetSlicesView()->GetViewState().zoom, slicesBefore.zoom);
+    EXPECT_FLOAT_EQ(panoramic->GetSlicesView()->GetViewState().pan.y, slicesBefore.pan.y);
+    EXPECT_LT(Tovo::Test::DifferingShare(after, before), 0.002) << "the screen shows the layout otherwise";
 }
 
 /// The DICOM print wizard answered as a user does: the name typed, cross-sections 3 to 20, "Next".

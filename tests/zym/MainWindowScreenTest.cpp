@@ -33,6 +33,8 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/ImplantsLibrary.h"
+#include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
 #include "tovo/layers/PanoramicCurves.h"
@@ -47,6 +49,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolBar>
@@ -366,6 +369,97 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
     EXPECT_FALSE(hint->isVisible());
 }
 
+// A drill guide over the lower arch with a library implant in the gap of 36, as a new user makes
+// it with the tab's values as they come: the region picked from above, its plane across the
+// arch from the right premolars to the left ones and back to the left molars, the outline around
+// the arch, "Add sleeves" ticked. That plane faces away from the jaw: the box says to turn it with
+// "Inverse direction". Turned, the guide is made over the teeth (red over the arch on the screen),
+// and the box says that it has no sleeves since no implant has an insert, naming the tab's values
+// to set or the box to untick.
+TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
+{
+    HideVolume();
+    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
+    const Tovo::Implants::ImplantSettings* model = nullptr;
+    for (int i = 0; library.GetImplant(i); ++i)
+        if (library.GetImplant(i)->GetName() == L"4.2 x 10")
+            model = library.GetImplant(i);
+    ASSERT_NE(model, nullptr);
+    // Upright in the healed gap of the lower left first molar.
+    Tovo::Math::Matrix placement;
+    placement.Translate(-22.4f, 3.0f, 0.0f);
+    placement.RotateX(180.0f);
+    ASSERT_TRUE(Scene().CreateImplant(model, placement));
+    window.GetAction("Top view")->trigger();
+    auto* tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    const QImage top = Tovo::Test::SettledOnScreen(view);
+    const QRect jaw = JawOnScreen(top);
+    ASSERT_GT(jaw.width(), 200);
+    const auto nearestOnJaw = [&](const QPoint& near) {
+        QPoint best;
+        double bestDistance = 1e9;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = 0; x < top.width(); ++x) {
+                const double distance = std::hypot(x - near.x(), y - near.y());
+                if (OfColour(top.pixel(x, y), JawColour()) && distance < bestDistance) {
+                    bestDistance = distance;
+                    best = QPoint(x, y);
+                }
+            }
+        return best;
+    };
+    int jawPixels = 0;
+    for (int y = 0; y < top.height(); ++y)
+        for (int x = 0; x < top.width(); ++x)
+            jawPixels += OfColour(top.pixel(x, y), JawColour()) ? 1 : 0;
+    QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
+    ASSERT_NE(create, nullptr);
+    const auto pickRegion = [&] {
+        QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Pick drill guide region points")), Qt::LeftButton);
+        for (const QPoint& at : {nearestOnJaw(jaw.bottomLeft()), nearestOnJaw(jaw.bottomRight()),
+                                 nearestOnJaw(QPoint(jaw.center().x(), jaw.top()))})
+            RightClick(at);
+        const QRect around = jaw.adjusted(-15, -15, 15, 15);
+        for (const QPoint& at : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
+            RightClick(at);
+        ASSERT_TRUE(Tovo::Test::WaitUntil([create] { return create->isEnabled(); }));
+    };
+    pickRegion();
+    if (HasFatalFailure())
+        return;
+    const std::size_t objects = Scene().GetObjects().size();
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::mouseClick(create, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
+        EXPECT_EQ(boxes.texts[1], QStringLiteral("Error during creation of drill guide"));
+        EXPECT_TRUE(boxes.informativeTexts[1].contains(QStringLiteral("\"Inverse direction\"")))
+            << boxes.informativeTexts[1].toStdString();
+    }
+    EXPECT_EQ(Scene().GetObjects().size(), objects);
+
+    const QImage region = Tovo::Test::SettledOnScreen(view);
+    QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Inverse direction")), Qt::LeftButton);
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::mouseClick(create, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
+        EXPECT_EQ(boxes.texts[1], QStringLiteral("There was a problem during creation of some parts of drill guide"));
+        for (const char* named : {"\"Tool diameter\"", "\"Height to stopper\"", "\"Add sleeves\""})
+            EXPECT_TRUE(boxes.informativeTexts[1].contains(QLatin1String(named)))
+                << named << ": " << boxes.informativeTexts[1].toStdString();
+    }
+    ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
+    const QImage guide = ExpectScreenShowsTheChange(region, QStringLiteral("drill-guide-over-the-arch"));
+    // The guide covers the teeth and gum inside the outline: most of the arch shows red.
+    int red = 0;
+    for (int y = 0; y < guide.height(); ++y)
+        for (int x = 0; x < guide.width(); ++x)
+            red += OfColour(guide.pixel(x, y), Tovo::Math::Color{1.0f, 0.0f, 0.0f, 1.0f}) ? 1 : 0;
+    EXPECT_GT(red, jawPixels / 2) << "the guide does not lie over the arch";
+}
+
 // The jaw cut from the Surgery tab and the cut undone from the Edit menu: the jaw comes back on
 // the screen in its own colour.
 TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
@@ -410,6 +504,26 @@ TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheSc
     Tovo::Components::ListWidget* objects = tab->GetObjectList();
     ASSERT_TRUE(Tovo::Test::WaitUntil([objects] { return objects->isVisible() && objects->count() > 0; }));
     QListWidgetItem* jawRow = objects->item(objects->count() - 1);
+    // The list's check boxes have their label right above them on the screen.
+    {
+        auto* label = tab->findChild<QLabel*>(QStringLiteral("objectsLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().contains(QStringLiteral("move with the articulator"))) << label->text().toStdString();
+        const QImage shown = Tovo::Test::SettledOnScreen(tab);
+        shown.save(Tovo::Test::ScreenshotFolder("screenshots/screen") + QStringLiteral("/articulator-tab.png"));
+        const QRect at(label->mapTo(tab, QPoint(0, 0)), label->size());
+        const int listTop = objects->mapTo(tab, QPoint(0, 0)).y();
+        EXPECT_LE(at.bottom(), listTop);
+        EXPECT_GT(listTop - at.bottom(), -1);
+        EXPECT_LT(listTop - at.bottom(), 20) << "the label is not next to the list";
+        const QRgb background = shown.pixel(at.right() - 1, at.top() + 1);
+        int letters = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                letters += std::abs(qGray(shown.pixel(x, y)) - qGray(background)) > 80 ? 1 : 0;
+        EXPECT_GT(letters, 50) << "the label is not drawn";
+    }
     objects->setCurrentItem(jawRow);
     jawRow->setCheckState(Qt::Checked);
     ASSERT_TRUE(Scene().GetObjects().back()->GetParameters()->movesWithArticulator);

@@ -3,6 +3,7 @@
 // screen as the X server holds it: a 3D text attached from the Text tab, the head oriented from
 // the Orientation tab, and the Filters tab's contrast slider.
 #include "MainWindow.h"
+#include "tests/components/ModalAnswers.h"
 #include "tests/components/TypeIntoSpinBox.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
@@ -18,6 +19,7 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/components/ListWidget.h"
+#include "tovo/components/tabwidgets/AirwaysTabWidget.h"
 #include "tovo/components/tabwidgets/FilterTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 #include "tovo/components/tabwidgets/OrientationTabWidget.h"
@@ -28,12 +30,17 @@
 #include "tovo/geometry/Text3D.h"
 #include "tovo/geometry/Text3DParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/measurements/AirwaysMeasurement.h"
 #include "tovo/studies/Study.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -446,7 +453,9 @@ TEST_P(MainWindowContrast, TheContrastSliderChangesWhatTheFocusedKindOfViewShows
     auto* contrast = tab->findChild<Tovo::Components::Slider*>(QStringLiteral("contrast"));
     auto* maximum = tab->findChild<QSpinBox*>(QStringLiteral("maximumValue"));
     auto* predefined = tab->findChild<QComboBox*>(QStringLiteral("predefined"));
-    ASSERT_TRUE(contrast && maximum && predefined);
+    auto* minimum = tab->findChild<QSpinBox*>(QStringLiteral("minimumValue"));
+    auto* brightness = tab->findChild<Tovo::Components::Slider*>(QStringLiteral("brightness"));
+    ASSERT_TRUE(contrast && maximum && predefined && minimum && brightness);
     ASSERT_TRUE(Tovo::Test::WaitUntil([contrast] { return contrast->isVisible(); }));
 
     std::vector<QWidget*> views = slices;
@@ -455,6 +464,10 @@ TEST_P(MainWindowContrast, TheContrastSliderChangesWhatTheFocusedKindOfViewShows
     for (QWidget* shown : views)
         before.push_back(Tovo::Test::SettledOnScreen(shown));
     const int maximumBefore = maximum->value();
+    const int minimumBefore = minimum->value();
+    const QString presetBefore = predefined->currentText();
+    const int brightnessBefore = brightness->value();
+    const int contrastBefore = contrast->value();
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 
     QApplication::setActiveWindow(&window);
@@ -483,7 +496,13 @@ TEST_P(MainWindowContrast, TheContrastSliderChangesWhatTheFocusedKindOfViewShows
     QAction* undo = Tovo::Test::MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
     ASSERT_TRUE(undo && undo->isEnabled());
     undo->trigger();
+    // The panel shows the window given back, as it showed it before the change.
     EXPECT_EQ(maximum->value(), maximumBefore);
+    EXPECT_EQ(minimum->value(), minimumBefore);
+    EXPECT_EQ(predefined->currentText(), presetBefore);
+    EXPECT_EQ(brightness->value(), brightnessBefore);
+    EXPECT_EQ(contrast->value(), contrastBefore);
+    Save(Tovo::Test::SettledOnScreen(tab), shot + QStringLiteral("-undone-panel"));
     for (size_t i = 0; i < views.size(); ++i) {
         SCOPED_TRACE(i);
         QImage undone;
@@ -502,5 +521,101 @@ INSTANTIATE_TEST_SUITE_P(Focus, MainWindowContrast,
                          [](const ::testing::TestParamInfo<ContrastCase>& info) {
                              return std::string(info.param.sliceFocused ? "SliceView" : "View3D");
                          });
+
+// "Teeth" chosen in the Filters tab with the 3D view focused and undone from the Edit menu; the
+// series opened again, as the next run opens it from the settings: its 3D view shows the volume
+// in the window it had before the choice, not the undone one.
+TEST_F(MainWindowToolTabsScreen, AnUndonePresetIsNotTheWindowTheNextVolumeOpensWith)
+{
+    auto& settings = Tovo::ApplicationSettings::Settings::Instance();
+    struct KeptRanges {
+        Tovo::ApplicationSettings::Settings& settings;
+        const int image[2];
+        const int volume[2];
+        ~KeptRanges() { settings.SetDisplayRanges(image[0], image[1], volume[0], volume[1]); }
+    } kept{settings, {settings.imageRangeStart, settings.imageRangeEnd},
+           {settings.volumeRangeStart, settings.volumeRangeEnd}};
+    // The jaw hidden: the 3D view shows the volume alone.
+    ClickToolButton(window, "Show 3D objects");
+    QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, view->rect().center());
+    auto* tab = ShowTab<Tovo::Components::FilterTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    auto* predefined = tab->findChild<QComboBox*>(QStringLiteral("predefined"));
+    ASSERT_NE(predefined, nullptr);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([predefined] { return predefined->isVisible() && predefined->isEnabled(); }));
+    const QString windowBefore = predefined->currentText();
+    const QImage before = Tovo::Test::SettledOnScreen(view);
+    Save(before, QStringLiteral("preset-before"));
+    const int teeth = predefined->findText(QStringLiteral("Teeth"));
+    ASSERT_GE(teeth, 0);
+    predefined->setCurrentIndex(teeth);
+    const QImage chosen = Tovo::Test::OnScreenAfterChange(view, before);
+    Save(chosen, QStringLiteral("preset-teeth"));
+
+    QAction* undo = Tovo::Test::MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"));
+    ASSERT_TRUE(undo && undo->isEnabled());
+    undo->trigger();
+    EXPECT_EQ(predefined->currentText(), windowBefore);
+    EXPECT_LT(DifferingShare(Tovo::Test::OnScreenAfterChange(view, chosen), before), 0.002);
+
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::No});
+        window.OpenStudyAtStartup(sample->filePath("ct/s000.dcm").toStdWString());
+    }
+    ASSERT_NE(window.GetStudy(), nullptr);
+    ASSERT_TRUE(window.GetStudy()->GetActiveGeometry()->GetObjects().empty()) << "the series opened again alone";
+    view = window.findChild<Tovo::Components::DICOMViewWidget*>()->findChild<GLWidget*>();
+    QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, view->rect().center());
+    const QImage reopened = Tovo::Test::SettledOnScreen(view);
+    Save(reopened, QStringLiteral("preset-reopened"));
+    EXPECT_LT(DifferingShare(reopened, before), 0.01) << "the volume opens in another window than it had";
+    EXPECT_GT(DifferingShare(reopened, chosen), 0.01) << "the volume opens in the undone window";
+    EXPECT_EQ(predefined->currentText(), windowBefore);
+}
+
+// The Airways tab's first button adds an airway; the tab then says on the screen what to do next,
+// as the other picking tools do: "Pick point" and clicks along the airway in the slice views. Two
+// points picked on the axial slice make "Create 3D Object" available, and the hint goes.
+TEST_F(MainWindowToolTabsScreen, AfterTheFirstAirwayButtonTheTabSaysWhatToDoNext)
+{
+    auto* tab = ShowTab<Tovo::Components::AirwaysTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    auto* hint = tab->findChild<QLabel*>(QStringLiteral("airwayHint"));
+    QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create 3D Object"));
+    auto* bar = tab->findChild<QToolBar*>();
+    ASSERT_TRUE(hint && create && bar);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([bar] { return bar->isVisible() && bar->isEnabled(); }));
+    EXPECT_FALSE(hint->isVisible()) << "a hint before there is an airway";
+    auto* first = qobject_cast<QToolButton*>(bar->widgetForAction(tab->findChild<QAction*>(QStringLiteral("airwaysCreateMask"))));
+    ASSERT_NE(first, nullptr);
+    const QImage before = Tovo::Test::SettledOnScreen(tab);
+    QTest::mouseClick(first, Qt::LeftButton);
+    ASSERT_EQ(Scene().GetAirwaysMeasurements().size(), 1u);
+    ASSERT_TRUE(Tovo::Test::WaitUntil([hint] { return hint->isVisible(); }));
+    EXPECT_FALSE(create->isEnabled());
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Pick point\""))) << hint->text().toStdString();
+    EXPECT_TRUE(hint->text().contains(QStringLiteral("\"Create 3D Object\""))) << hint->text().toStdString();
+    // The hint is on the screen, between the list and the button.
+    const QImage shown = Tovo::Test::OnScreenAfterChange(tab, before);
+    Save(shown, QStringLiteral("airways-hint"));
+    const QRect where(hint->mapTo(tab, QPoint(0, 0)), hint->size());
+    EXPECT_GT(DifferingShare(shown.copy(where), before.copy(where)), 0.05) << "the hint is not drawn";
+    EXPECT_LT(where.bottom(), create->mapTo(tab, QPoint(0, 0)).y() + 1);
+
+    // The axial slice focused (a middle click), "Pick point", then two clicks on the slice.
+    auto* axial = window.findChild<Tovo::Components::DICOMViewWidget*>()->GetAxialView();
+    const QPoint centre = axial->rect().center();
+    QTest::mouseClick(axial, Qt::MiddleButton, Qt::NoModifier, centre);
+    window.GetAction("Pick point")->trigger();
+    // Away from the cross lines, which a press at the centre would take hold of.
+    QTest::mouseClick(axial, Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 25));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Scene().GetAirwaysMeasurements().front()->GetPointCount() == 1; }));
+    EXPECT_TRUE(Tovo::Test::WaitUntil([hint] { return hint->text().contains(QStringLiteral("one more")); }))
+        << hint->text().toStdString();
+    QTest::mouseClick(axial, Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 45));
+    ASSERT_TRUE(Tovo::Test::WaitUntil([this] { return Scene().GetAirwaysMeasurements().front()->GetPointCount() == 2; }));
+    EXPECT_TRUE(Tovo::Test::WaitUntil([create] { return create->isEnabled(); }));
+    EXPECT_TRUE(Tovo::Test::WaitUntil([hint] { return !hint->isVisible(); }));
+}
 
 } // namespace MainWindowToolTabsScreenCases

@@ -138,6 +138,8 @@ public:
     }
     QStringList titles;
     QStringList texts;
+    /// The boxes' informative texts (empty for a box without one), in the order of texts.
+    QStringList informativeTexts;
 
 private:
     void Answer()
@@ -148,6 +150,7 @@ private:
             if (auto* box = qobject_cast<QMessageBox*>(widget)) {
                 titles << box->windowTitle();
                 texts << box->text();
+                informativeTexts << box->informativeText();
                 QMessageBox::StandardButton answer = QMessageBox::Ok;
                 if (next < answers.size())
                     answer = answers[next++];

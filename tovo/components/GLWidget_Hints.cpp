@@ -67,6 +67,13 @@ QString PickModeHint(int mode, const Tovo::Geometry::Geometry& scene, bool viewP
         return QLabel::tr("Right mouse click to pick symetry point");
     case 27:
         return extraHints ? QLabel::tr("Right mouse click to pick drill guide points") : QString();
+    case 31: {
+        // The three points on the scan whose plane is the base of its closed copy.
+        const unsigned picked = scene.GetCurrentObjectPickedPointCount();
+        if (picked >= 3)
+            return QLabel::tr("The points for closing are picked: choose \"Create closed model from scan\"");
+        return QLabel::tr("Right mouse click on the scan to pick point %1 of 3 for closing").arg(picked + 1);
+    }
     default:
         return QString();
     }

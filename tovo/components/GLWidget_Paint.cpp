@@ -423,6 +423,8 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
         scene.PaintRegistrationVolumePoints();
     if (objectsShown && superimpositionModelView)
         scene.PaintRegistrationModelPoints();
+    if (objectsShown)
+        scene.PaintPickedObjectPoints();
     scene.PaintXRayPictures();
     PaintCephalometry(scene);
     scene.PaintArticulator();

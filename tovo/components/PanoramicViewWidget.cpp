@@ -9,6 +9,7 @@
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
+#include "tovo/history/components/HistoryCommandSplitterSizes.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/layers/LayerContainerParameters.h"
@@ -339,6 +340,12 @@ void PanoramicViewWidget::SetViewJawsVisible(bool maxilla, bool mandible, int, H
 
 void PanoramicViewWidget::ResetView(HistorySet* set)
 {
+    // The splitters are part of what the set takes back: a report that rearranges the layout
+    // for its pictures leaves every view at the size it had.
+    if (set) {
+        for (QSplitter* splitter : {mainSplitter, topSplitter, bottomSplitter})
+            set->AddCommand(new Tovo::History::Components::HistoryCommandSplitterSizes(set, splitter));
+    }
     mainSplitter->setSizes({height() / 2, height() / 2});
     topSplitter->setSizes({width() / 3, 2 * width() / 3});
     bottomSplitter->setSizes({2 * width() / 3, width() / 3});

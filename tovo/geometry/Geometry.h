@@ -128,6 +128,7 @@ namespace Tovo::Geometry {
 
 class ArticulatorTransform;
 class AttachedFile;
+enum class DrillGuideStep : int;
 struct FindBestOcclusionStepData;
 class GeometryAttachementFile;
 struct Face;
@@ -312,6 +313,9 @@ public:
     void PaintSelectedFacePoints();
     /// Crosses, spheres and numbered labels at the orientation points.
     void PaintOrientationPoints();
+    /// While points are picked on the current object (pick mode 31): the points picked so far,
+    /// joined, crossed, balled and numbered.
+    void PaintPickedObjectPoints();
     /// The registration points on the meshes, joined in red and numbered.
     void PaintRegistrationModelPoints();
     /// The registration points in the volume, joined in green and numbered.
@@ -924,8 +928,9 @@ public:
     /// then sends UpdateDrawing and UpdateState.
     void RecalculateOcclusionIfShown();
     /// Builds a drill guide from the drill-guide region and adds it as one undo step; false when no
-    /// guide was built. partial (may be null) receives whether some step failed on the way.
-    bool CreateDrillGuide(bool optionA, bool optionB, bool* partial);
+    /// guide was built. partial (may be null) receives whether some step failed on the way, and
+    /// failedStep (may be null) the first step that failed.
+    bool CreateDrillGuide(bool optionA, bool optionB, bool* partial, DrillGuideStep* failedStep = nullptr);
     /// Replaces the current object by a copy with holes cut by the implants; false when none was made.
     /// unchanged (may be null) receives the indices in the implant list of the visible implants
     /// whose hole could not be cut (the copy holds the other holes).

@@ -123,6 +123,14 @@ void GeometryJobCreateDrillGuide::Advance(int steps)
 }
 
 // ----------------------------------------------------------------------------------------------
+void GeometryJobCreateDrillGuide::Failed(DrillGuideStep step, bool partial)
+{
+    if (m_FailedStep == DrillGuideStep::None)
+        m_FailedStep = step;
+    m_PartialFailure = m_PartialFailure || partial;
+}
+
+// ----------------------------------------------------------------------------------------------
 GeometryObject* GeometryJobCreateDrillGuide::RunBoolean(GeometryObject* a, GeometryObject* b, int operation,
                                                         double epsilon) const
 {
@@ -136,6 +144,7 @@ GeometryObject* GeometryJobCreateDrillGuide::RunBoolean(GeometryObject* a, Geome
 void GeometryJobCreateDrillGuide::DoThreadJob()
 {
     m_PartialFailure = false;
+    m_FailedStep = DrillGuideStep::None;
     delete m_Guide;
     m_Guide = nullptr;
     delete m_SleeveCut;
@@ -321,8 +330,11 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
         }
         m_SleeveCut = SolidOrNone(GeometryObject::CreateObjectFromZTopAndBottomZBuffers(
             sleeve, filter, DrillGuideCellSize, DrillGuideCellSize, DrillGuideCellSize, m_pGeometry));
-        if (!m_SleeveCut)
+        if (!m_SleeveCut) {
+            Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob no model surface in the region");
+            Failed(DrillGuideStep::ModelSurface, false);
             return;
+        }
         toScene(*m_SleeveCut);
         Advance(1);
         m_SleeveCut->OptimizeTriangles(0.3f, 5.0f, m_pProgress);
@@ -383,6 +395,8 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
     GeometryObject* built = SolidOrNone(GeometryObject::CreateObjectFromZTopAndBottomZBuffers(
         body, filter, DrillGuideCellSize, DrillGuideCellSize, DrillGuideCellSize, m_pGeometry));
     if (!built) {
+        Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob no model surface in the region");
+        Failed(DrillGuideStep::ModelSurface, false);
         delete m_SleeveCut;
         m_SleeveCut = nullptr;
         return;
@@ -399,10 +413,14 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
         current = next;
     };
     double epsilon = 1e-4;
+    bool sleevesJoined = false;
 
     if (m_WithSleeves) {
         Utils::WriteLog("Creating sleeves");
+        const bool failedBefore = m_PartialFailure;
         GeometryObject* sleeves = GetAllImplantLayersObject(SleeveBodyLayer, epsilon);
+        if (!sleeves)
+            Failed(m_PartialFailure != failedBefore ? DrillGuideStep::SleeveUnion : DrillGuideStep::SleeveInserts, true);
         if (sleeves) {
             // A box above the offset plane Q over the sleeves' extent trims what would stand
             // out of the guide's top.
@@ -449,9 +467,10 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
             GeometryObject* joined = RunBoolean(current, sleeves, GeometryJobBoolean::Union, epsilon);
             if (joined) {
                 replace(joined);
+                sleevesJoined = true;
             } else {
                 Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob sleve plus drill guide problem");
-                m_PartialFailure = true;
+                Failed(DrillGuideStep::SleeveUnion, true);
             }
             epsilon = 1e-7;
         }
@@ -461,7 +480,11 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
     }
 
     Utils::WriteLog("Creating holes");
-    if (GeometryObject* holes = GetAllImplantLayersObject(HoleLayer, epsilon)) {
+    const bool failedBeforeHoles = m_PartialFailure;
+    GeometryObject* holes = GetAllImplantLayersObject(HoleLayer, epsilon);
+    if (!holes && m_PartialFailure != failedBeforeHoles)
+        Failed(DrillGuideStep::Holes, true);
+    if (holes) {
         epsilon /= 10.0;
         GeometryObject* drilled = RunBoolean(current, holes, GeometryJobBoolean::Difference, epsilon);
         epsilon /= 10.0;
@@ -469,16 +492,17 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
             replace(drilled);
         } else {
             Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob drill guide minus insert problem");
-            m_PartialFailure = true;
+            Failed(DrillGuideStep::Holes, true);
         }
         Utils::WriteLog("Creating holes finished %s", drilled ? "true" : " false");
         delete holes;
     }
     Advance(10);
 
-    // Cutting back trims the sleeves where they reach into the models. A cut that leaves nothing
-    // of the guide (as when no sleeve was joined) is a failed one: the guide before it is kept.
-    if (m_SleeveCut) {
+    // Cutting back trims the sleeves where they reach into the models; without a joined sleeve
+    // there is nothing to trim. A cut that leaves nothing of the guide is a failed one: the guide
+    // before it is kept.
+    if (m_SleeveCut && sleevesJoined) {
         epsilon /= 10.0;
         Utils::WriteLog("Cutting holes");
         GeometryObject* cut = RunBoolean(current, m_SleeveCut, GeometryJobBoolean::RestrictedDifference, epsilon);
@@ -490,7 +514,7 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
             replace(cut);
         } else {
             Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem");
-            m_PartialFailure = true;
+            Failed(DrillGuideStep::SleeveTrim, true);
         }
         Utils::WriteLog("Cutting holes finished %s (%d %d)", cut ? "true" : " false", current->GetFaceCount(),
                         m_SleeveCut->GetFaceCount());

@@ -13,6 +13,22 @@ namespace Tovo::Geometry {
 
 class GeometryObject;
 
+/// The first step of a drill-guide run that could not do its part, so that the user can be told
+/// what to change.
+enum class DrillGuideStep : int {
+    None,
+    /// No model surface inside the outline on the side the region's plane faces: no guide.
+    ModelSurface,
+    /// Sleeves were asked for, but no shown implant has a sleeve (none has an insert).
+    SleeveInserts,
+    /// The sleeves could not be joined to the guide.
+    SleeveUnion,
+    /// The implants' holes could not be cut out of the guide.
+    Holes,
+    /// The sleeves could not be trimmed where they reach into the models.
+    SleeveTrim,
+};
+
 class GeometryJobCreateDrillGuide : public GeometryJob
 {
 public:
@@ -41,6 +57,8 @@ public:
     GeometryObject* TakeGuide();
     /// Whether some step of the last run failed while a guide was still built.
     bool GetPartialFailure() const { return m_PartialFailure; }
+    /// The first step of the last run that failed (None when every step did its part).
+    DrillGuideStep GetFailedStep() const { return m_FailedStep; }
 
     /// The union of the layer layerKey of every visible implant, in world coordinates (object
     /// matrix the inverse scene matrix); null when no implant has the layer or a union failed
@@ -57,11 +75,15 @@ private:
     GeometryObject* RunBoolean(GeometryObject* a, GeometryObject* b, int operation, double epsilon) const;
     // Advances the progress by steps (nothing without a progress).
     void Advance(int steps);
+    // Notes the step as failed unless an earlier one was; a step after which the guide is still
+    // built also sets the partial-failure flag.
+    void Failed(DrillGuideStep step, bool partial);
 
     DrillGuideRegion m_Region;
     bool m_WithSleeves = false;
     bool m_FillRegion = false;
     bool m_PartialFailure = false;
+    DrillGuideStep m_FailedStep = DrillGuideStep::None;
     GeometryObject* m_Guide = nullptr;
     GeometryObject* m_SleeveCut = nullptr;
 };

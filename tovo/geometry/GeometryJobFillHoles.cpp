@@ -151,22 +151,30 @@ GeometryObject* GeometryJobFillHoles::TakeResultObject()
 }
 
 // ----------------------------------------------------------------------------------------------
-bool GeometryJobFillHoles::AddClosedCopy(Geometry* scene, GeometryObject* source, Utils::Progress* progress)
+ClosedCopyOutcome GeometryJobFillHoles::AddClosedCopy(Geometry* scene, GeometryObject* source, Utils::Progress* progress)
 {
     std::vector<GeometryObject*>& objects = scene->GetObjectList();
     if (!source || std::find(objects.begin(), objects.end(), source) == objects.end()) {
         Utils::WriteLog("GeometryJobFillHoles::AddClosedCopy object not in scene (1)");
         IntraoralFaces::Reset();
-        return false;
+        return ClosedCopyOutcome::Failed;
     }
     GeometryJobFillHoles job(scene);
     job.SetObject(source);
     job.Run(progress, QCoreApplication::translate("QLabel", "filling holes...").toStdWString());
     IntraoralFaces::Reset();
-    GeometryObject* result = job.TakeResultObject();
-    if (!result)
-        return false;
-    result->SetNameAndId(source->GetName(), scene->GetFreeObjectIdFrom(source->GetObjectId()));
+    std::unique_ptr<GeometryObject> made(job.TakeResultObject());
+    if (!made)
+        return ClosedCopyOutcome::Failed;
+    if (!job.FoundBorder()) {
+        Utils::WriteLog("GeometryJobFillHoles::AddClosedCopy the object has no open border");
+        return ClosedCopyOutcome::AlreadyClosed;
+    }
+    GeometryObject* result = made.release();
+    // The copy is told apart from its source by its name.
+    const QString name = QCoreApplication::translate("GeometryJobFillHoles", "%1 closed")
+                             .arg(QString::fromStdWString(source->GetName()));
+    result->SetNameAndId(name.toStdWString(), scene->GetFreeObjectIdFrom(source->GetObjectId()));
     result->SetSourceId(source->GetObjectId());
     result->GetParameters()->color = source->GetParameters()->color;
     result->AddObserver(scene);
@@ -178,13 +186,14 @@ bool GeometryJobFillHoles::AddClosedCopy(Geometry* scene, GeometryObject* source
     scene->OrderObjects();
     scene->UpdateGeometry();
     scene->UpdateState();
-    return true;
+    return ClosedCopyOutcome::Added;
 }
 
 // ----------------------------------------------------------------------------------------------
 void GeometryJobFillHoles::DoThreadJob()
 {
     m_Result = nullptr;
+    m_FoundBorder = false;
     if (!m_pGeometry || !m_Source)
         return;
     Utils::ProgressScope scope(m_pProgress, 1);
@@ -257,6 +266,7 @@ void GeometryJobFillHoles::DoThreadJob()
     RemoveSmallEdges(connections);
     RemoveSharpFaces(connections);
     FindSingleEdges(connections, border);
+    m_FoundBorder = !border.empty();
     // An open scan is cut at the base plane. The cut's border is clean as it is: removing its
     // short edges' faces would notch it, and the notches, seen along the plane, can lie over
     // the base.

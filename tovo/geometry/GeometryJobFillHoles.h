@@ -42,6 +42,16 @@ struct IntraoralFaces
 /// fill of each border loop lies over that plane, within the loop's outline and between its
 /// lowest and highest point. The source is never changed; the result is a new closed object in
 /// the scene's winding, or none.
+/// What the objects tab's closing step did with the scan.
+enum class ClosedCopyOutcome {
+    /// A closed copy was added to the scene.
+    Added,
+    /// The scan has no open border: there was nothing to fill, and no copy was added.
+    AlreadyClosed,
+    /// No copy could be made.
+    Failed,
+};
+
 class GeometryJobFillHoles : public GeometryJob
 {
 public:
@@ -62,12 +72,15 @@ public:
     void DoThreadJob() override;
     /// The new object (null when none was made); the caller takes ownership.
     GeometryObject* TakeResultObject();
+    /// Whether the last run found an open border on the source (without one nothing is filled).
+    bool FoundBorder() const { return m_FoundBorder; }
 
     /// The objects tab's step: closes source (an object of scene) along the three faces of
     /// IntraoralFaces with the progress (may be null), resets the faces to −1 whatever the
-    /// outcome, and adds the closed copy to the scene as a new object in one undo step; the
-    /// source stays. False when no object was made.
-    static bool AddClosedCopy(Geometry* scene, GeometryObject* source, Utils::Progress* progress);
+    /// outcome, and adds the closed copy, named after the source with "closed", to the scene as a
+    /// new object in one undo step; the source stays. A source without an open border gets no
+    /// copy: it would be the source again.
+    static ClosedCopyOutcome AddClosedCopy(Geometry* scene, GeometryObject* source, Utils::Progress* progress);
 
     // ---- Mesh helpers shared by the fill steps (public for their tests) ----
 
@@ -174,6 +187,7 @@ private:
     const Math::Point& P(int vertex) const { return m_Vertices[static_cast<size_t>(vertex)].vertex.position; }
 
     GeometryObject* m_Result = nullptr;
+    bool m_FoundBorder = false;
     GeometryObject* m_Source = nullptr;
     std::vector<ClipVertex> m_Vertices;
     std::vector<WorkFace> m_Faces;

@@ -206,11 +206,13 @@ void Geometry::RecalculateOcclusionIfShown()
 }
 
 // ----------------------------------------------------------------------------------------------
-bool Geometry::CreateDrillGuide(bool optionA, bool optionB, bool* partial)
+bool Geometry::CreateDrillGuide(bool optionA, bool optionB, bool* partial, DrillGuideStep* failedStep)
 {
     GeometryJobCreateDrillGuide job(this);
     job.SetInput(m_Parameters.drillGuideRegion, optionA, optionB);
     job.Run(m_Progress, TranslatedText("Creating drill guide..."));
+    if (failedStep)
+        *failedStep = job.GetFailedStep();
     GeometryObject* guide = job.TakeGuide();
     if (!guide)
         return false;

@@ -252,6 +252,21 @@ void Geometry::PaintRegistrationModelPoints()
     PaintRegistrationPoints(*this, points, 1.0f, 0.0f, 0.0f, 0xff0000);
 }
 
+void Geometry::PaintPickedObjectPoints()
+{
+    if (m_Parameters.pickMode != 31 || !m_Parameters.currentItemIsObject)
+        return;
+    GeometryObject* object = GetGeometryObject(m_Parameters.currentObjectId);
+    if (!object)
+        return;
+    std::vector<Point> points;
+    Math::Matrix world;
+    GetObjectMatrix(world, object->GetObjectId());
+    for (const Math::GeometryObjectPoint& point : object->GetParameters()->pickedPoints)
+        points.push_back(point.point.Transform(world));
+    PaintRegistrationPoints(*this, points, 1.0f, 1.0f, 0.0f, 0xffff00);
+}
+
 void Geometry::PaintRegistrationVolumePoints()
 {
     std::vector<Point> points;

@@ -224,11 +224,6 @@ void LayerContainer::ReverseLayers()
     m_bTexturesCreated = false;
 }
 
-void LayerContainer::SwapParameters(LayerContainerParameters& other)
-{
-    std::swap(*m_Parameters, other);
-}
-
 void LayerContainer::SwapClipBox(Tovo::Math::BoundingBox& box, bool& saved)
 {
     std::swap(m_ClipBox, box);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace Tovo::Layers {
 
@@ -16,6 +17,18 @@ using Tovo::History::CommandsSet;
 using Tovo::History::HistoryManager;
 using Tovo::History::HistorySet;
 using Tovo::History::Layers::HistoryCommandLayerContainer;
+
+namespace {
+
+// Both display windows, as signed values, into the settings store.
+void StoreDisplayRanges(const LayerContainerParameters& p)
+{
+    Tovo::ApplicationSettings::Settings::Instance().SetDisplayRanges(
+        p.m_nImageRangeLow - 32768, p.m_nImageRangeHigh - 32768, p.m_nVolumeRangeLow - 32768,
+        p.m_nVolumeRangeHigh - 32768);
+}
+
+} // namespace
 
 std::uint32_t LayerContainer::RecordParameters(HistorySet* set)
 {
@@ -91,10 +104,18 @@ void LayerContainer::SetRangePair(std::uint16_t& low, std::uint16_t& high, std::
     // The command copied the block before the change; the references still name its fields.
     low = newLow;
     high = newHigh;
-    const LayerContainerParameters& p = *m_Parameters;
-    Tovo::ApplicationSettings::Settings::Instance().SetDisplayRanges(
-        p.m_nImageRangeLow - 32768, p.m_nImageRangeHigh - 32768, p.m_nVolumeRangeLow - 32768,
-        p.m_nVolumeRangeHigh - 32768);
+    StoreDisplayRanges(*m_Parameters);
+}
+
+void LayerContainer::SwapParameters(LayerContainerParameters& other)
+{
+    std::swap(*m_Parameters, other);
+    // An undone or redone window is not the one the next volume opens with: the store keeps
+    // the windows shown now.
+    const LayerContainerParameters& now = *m_Parameters;
+    if (now.m_nImageRangeLow != other.m_nImageRangeLow || now.m_nImageRangeHigh != other.m_nImageRangeHigh ||
+        now.m_nVolumeRangeLow != other.m_nVolumeRangeLow || now.m_nVolumeRangeHigh != other.m_nVolumeRangeHigh)
+        StoreDisplayRanges(now);
 }
 
 void LayerContainer::SetImageRange(std::uint16_t low, std::uint16_t high)

@@ -122,6 +122,11 @@ AirwaysTabWidget::AirwaysTabWidget(const QString& title, QWidget* parent, Qt::Wi
     m_AirwayList = newList(QAbstractItemView::NoSelection);
     m_AirwayList->setEnabled(false);
     layout->addWidget(m_AirwayList, 5000);
+    m_Hint = new QLabel(contents);
+    m_Hint->setObjectName(QStringLiteral("airwayHint"));
+    m_Hint->setWordWrap(true);
+    m_Hint->setVisible(false);
+    layout->addWidget(m_Hint);
     m_CreateObjectButton = new QPushButton(contents);
     m_CreateObjectButton->setEnabled(false);
     layout->addWidget(m_CreateObjectButton);
@@ -243,7 +248,11 @@ void AirwaysTabWidget::SetStudy(Studies::Study* study)
         const Measurements::AirwaysMeasurement* checked = ActiveAirway();
         m_CreateObjectButton->setEnabled(checked && checked->GetPointCount() > 1);
         m_ClearButton->setEnabled(checked != nullptr);
+        // The checked airway still short of its path points says how to pick them.
+        m_Hint->setText(checked ? PathHint(checked->GetPointCount()) : QString());
+        m_Hint->setVisible(!m_Hint->text().isEmpty());
     } else if (!scene) {
+        m_Hint->setVisible(false);
         m_ToolBar->setEnabled(false);
         m_CreateObjectButton->setEnabled(false);
         m_AirwayList->clear();
@@ -726,6 +735,18 @@ void AirwaysTabWidget::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         Retranslate();
     QDockWidget::changeEvent(event);
+}
+
+QString AirwaysTabWidget::PathHint(int points)
+{
+    // "Create 3D Object" needs a path of two points at least.
+    constexpr int LeastPathPoints = 2;
+    if (points >= LeastPathPoints)
+        return QString();
+    if (points == 0)
+        return tr("Choose \"Pick point\" and click on the airway in the slice views: two points along it make "
+                  "\"Create 3D Object\" available.");
+    return tr("Click one more point along the airway in the slice views for \"Create 3D Object\".");
 }
 
 void AirwaysTabWidget::Retranslate()

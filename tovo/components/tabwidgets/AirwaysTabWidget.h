@@ -89,6 +89,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    /// What a path of this many points still needs before "Create 3D Object"; empty when none.
+    static QString PathHint(int points);
     Geometry::Geometry* Scene() const;
     /// The airway at row of the list; null out of range.
     Measurements::AirwaysMeasurement* AirwayAt(int row) const;
@@ -128,6 +130,8 @@ private:
     QLabel* m_MaximumLabel = nullptr;
     QSpinBox* m_MaximumBox = nullptr;
     QLabel* m_MinimumLabel = nullptr;
+    // What the checked airway still needs before "Create 3D Object"; hidden when nothing.
+    QLabel* m_Hint = nullptr;
     QSpinBox* m_MinimumBox = nullptr;
     Studies::Study* m_Study = nullptr;
     bool m_ListReady = true;

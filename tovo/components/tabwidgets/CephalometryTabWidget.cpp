@@ -45,11 +45,14 @@ using ApplicationSettings::Settings;
 
 namespace {
 
-QColor PointColour(bool current, bool placed)
+// The current landmark red, a placed one green; any other row keeps the list's own text colour,
+// which the skin sets against its background (black in the light skins, light in the dark ones).
+void SetPointColour(QListWidgetItem& item, bool current, bool placed)
 {
-    if (current)
-        return Qt::red;
-    return placed ? QColor(0, 180, 0) : QColor(Qt::black);
+    if (current || placed)
+        item.setForeground(current ? QColor(Qt::red) : QColor(0, 180, 0));
+    else
+        item.setData(Qt::ForegroundRole, QVariant());
 }
 
 } // namespace
@@ -439,7 +442,7 @@ void CephalometryTabWidget::RebuildPoints(const Cephalometry::Cephalometry& anal
             m_Points);
         item->setToolTip(QString::fromStdWString(point->description));
         item->setData(Qt::UserRole, i);
-        item->setForeground(PointColour(i == current, analysis.IsPointPlaced(i)));
+        SetPointColour(*item, i == current, analysis.IsPointPlaced(i));
         if (i == current)
             currentItem = item;
     }
@@ -447,7 +450,7 @@ void CephalometryTabWidget::RebuildPoints(const Cephalometry::Cephalometry& anal
     finish->setFlags(Qt::ItemIsEnabled);
     finish->setData(Qt::UserRole, count);
     const bool done = current >= count;
-    finish->setForeground(done ? QColor(Qt::red) : QColor(Qt::black));
+    SetPointColour(*finish, done, false);
     m_Next->setEnabled(!done);
     if (done)
         ShowHelpPicture(false);

@@ -3,6 +3,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/DoubleSpinBox.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
@@ -307,13 +308,47 @@ void DrillGuideTabWidget::CreateDrillGuidesClickSlot()
     }
 
     bool partial = false;
-    if (!scene->CreateDrillGuide(m_AddSleeves->isChecked(), m_Fill->isChecked(), &partial))
-        QMessageBox::critical(this, tr("Create drill guide"), tr("Error during creation of drill guide"),
-                              QMessageBox::Ok);
-    else if (partial)
-        QMessageBox::information(this, tr("Create drill guide"),
-                                 tr("There was a problem during creation of some parts of drill guide"),
-                                 QMessageBox::Ok);
+    Geometry::DrillGuideStep failed = Geometry::DrillGuideStep::None;
+    const bool made = scene->CreateDrillGuide(m_AddSleeves->isChecked(), m_Fill->isChecked(), &partial, &failed);
+    if (made && !partial)
+        return;
+    QMessageBox box(made ? QMessageBox::Information : QMessageBox::Critical, tr("Create drill guide"),
+                    made ? tr("There was a problem during creation of some parts of drill guide")
+                         : tr("Error during creation of drill guide"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(FailedStepAdvice(failed));
+    box.exec();
+}
+
+QString DrillGuideTabWidget::FailedStepAdvice(Geometry::DrillGuideStep step) const
+{
+    // The controls are named by the texts the tab shows.
+    const auto quoted = [](const QString& text) { return QStringLiteral("\"%1\"").arg(text.trimmed()); };
+    switch (step) {
+    case Geometry::DrillGuideStep::ModelSurface:
+        return tr("No model surface lies inside the region on the side its plane faces: click %1 and create the "
+                  "drill guide again, or pick the region over the models.")
+            .arg(quoted(m_Inverse->text()));
+    case Geometry::DrillGuideStep::SleeveInserts:
+        return tr("The drill guide has no sleeves: no shown implant has an insert. Set the %1 and a %2 longer "
+                  "than the implants, or untick %3.")
+            .arg(quoted(m_ToolDiameterLabel->text()), quoted(m_HeightToStopperLabel->text()),
+                 quoted(m_AddSleeves->text()));
+    case Geometry::DrillGuideStep::SleeveUnion:
+        return tr("The sleeves could not be joined to the drill guide: the guide has none. Move the implants so "
+                  "that their sleeves stand clear of each other, or untick %1.")
+            .arg(quoted(m_AddSleeves->text()));
+    case Geometry::DrillGuideStep::Holes:
+        return tr("The implants' holes could not be cut out of the drill guide. Check the implants' models in the "
+                  "Implants tab.");
+    case Geometry::DrillGuideStep::SleeveTrim:
+        return tr("The sleeves could not be trimmed where they reach into the models: they stand whole. Check them "
+                  "against the teeth, or untick %1 for a guide with the holes alone.")
+            .arg(quoted(m_AddSleeves->text()));
+    case Geometry::DrillGuideStep::None:
+        break;
+    }
+    return QString();
 }
 
 void DrillGuideTabWidget::CancelCreateDrillGuidesClickSlot()

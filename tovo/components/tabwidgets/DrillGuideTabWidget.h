@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace Tovo::Geometry {
 class Geometry;
+enum class DrillGuideStep : int;
 }
 namespace Tovo::Studies {
 class Study;
@@ -65,6 +66,8 @@ private:
     Geometry::Geometry* EditableScene() const;
     // What a region of this many points still needs, or that it is ready.
     static QString RegionHint(std::size_t points, bool ready);
+    // What the user can change when the step of a drill-guide run failed; empty for none.
+    QString FailedStepAdvice(Geometry::DrillGuideStep step) const;
 
     Studies::Study* m_Study = nullptr;
     bool m_Updating = false;

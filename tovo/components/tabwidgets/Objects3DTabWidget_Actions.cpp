@@ -422,8 +422,19 @@ void Objects3DTabWidget::CreateIntraoralActionTriggered()
     const std::vector<Math::GeometryObjectPoint>& picked = object->GetParameters()->pickedPoints;
     for (std::size_t k = 0; k < Geometry::IntraoralPointCount; ++k)
         Geometry::IntraoralFaces::faces[k] = picked[k].index;
-    if (!Geometry::GeometryJobFillHoles::AddClosedCopy(Scene(), object, m_Progress))
+    switch (Geometry::GeometryJobFillHoles::AddClosedCopy(Scene(), object, m_Progress)) {
+    case Geometry::ClosedCopyOutcome::Added:
+        break;
+    case Geometry::ClosedCopyOutcome::AlreadyClosed:
+        QMessageBox::information(this, tr("Create closed model from scan"),
+                                 tr("\"%1\" has no open border: there was nothing to fill, and no copy was made.")
+                                     .arg(QString::fromStdWString(object->GetName())),
+                                 QMessageBox::Ok);
+        break;
+    case Geometry::ClosedCopyOutcome::Failed:
         QMessageBox::critical(this, tr("Create error"), tr("The model could not be closed"), QMessageBox::Ok);
+        break;
+    }
 }
 
 void Objects3DTabWidget::InverseIntraoralPointsActionTriggered()

@@ -214,6 +214,10 @@ void VirtualArticulatorTabWidget::CreateContents()
     front->addWidget(makeLabel(m_FrontXRayGroup), 2, 2);
     front->addWidget(m_FrontXRay[2], 2, 3);
 
+    m_ObjectsLabel = new QLabel(contents);
+    m_ObjectsLabel->setObjectName("objectsLabel");
+    m_ObjectsLabel->setWordWrap(true);
+    layout->addWidget(m_ObjectsLabel, 0, Qt::AlignTop);
     m_Objects = new ListWidget();
     m_Objects->setParent(contents);
     m_Objects->setObjectName("objects");
@@ -590,6 +594,7 @@ void VirtualArticulatorTabWidget::Retranslate()
     m_RightMode->setText(tr("Rotation around right condyle"));
     m_LeftMode->setText(tr("Rotation around left condyle"));
     m_ExamineLabel->setText(tr("Articulator examine"));
+    m_ObjectsLabel->setText(tr("Ticked objects move with the articulator (the lower jaw):"));
     m_ShowAnimation->setText(tr("Show animation"));
     m_RightEminenceGroup->setTitle(tr("Right condyle eminence angle"));
     m_LeftEminenceGroup->setTitle(tr("Left condyle eminence angle"));

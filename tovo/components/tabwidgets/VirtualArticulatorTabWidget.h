@@ -143,6 +143,8 @@ private:
     /// The groups' labels: "x", "Rotation", "z" of the side picture, "x", "Rotation", "y", "z"
     /// of the front one.
     QLabel* m_XRayLabels[7] = {};
+    /// Says what a tick in the object list does.
+    QLabel* m_ObjectsLabel = nullptr;
     ListWidget* m_Objects = nullptr;
     /// The unit labels beside the spin boxes: one "mm", then "degrees".
     QLabel* m_Units[6] = {};
