@@ -15,7 +15,7 @@ using Tovo::Test::LogCapture;
 namespace {
 
 // Stored value of a raw sample: signed data sign-extended from its bits stored, then
-// value + 32768; unsigned values above 32767 saturate at 65535.
+// (value + 32768) mod 65536; unsigned values of 32768 and more wrap the same way.
 uint16_t OffsetBinary(uint16_t raw, int bits, bool isSigned)
 {
   int32_t value = raw;
@@ -26,7 +26,7 @@ uint16_t OffsetBinary(uint16_t raw, int bits, bool isSigned)
       value -= 1 << b;
     }
   }
-  return static_cast<uint16_t>(std::min(value + 32768, 65535));
+  return static_cast<uint16_t>((value + 32768) & 0xFFFF);
 }
 
 std::vector<uint16_t> AllSamples(const DicomLoader& loader)
@@ -390,11 +390,11 @@ TEST(DicomLoaderNative, FramesDividePixelDataAndPixelRepresentationMapsValues)
                        .Str()));
   ASSERT_EQ(signed12.m_vecFrames.size(), 2u);
   EXPECT_EQ(AllSamples(signed12), (std::vector<uint16_t>{32767, 32768 - 2048, 32773, 32768 + 2047}));
-  // Unsigned 16-bit samples above 32767 saturate instead of wrapping.
+  // Unsigned 16-bit samples of 32768 and more wrap: every sample keeps its own stored value.
   DicomLoader unsigned16;
   ASSERT_TRUE(Load(unsigned16, DicomBytes().Us(0x0028, 0x0002, 1).Us(0x0028, 0x0101, 16)
                          .Short(0x7FE0, 0x0010, "OW", words({0, 40000, 0xFC18})).Str()));
-  EXPECT_EQ(AllSamples(unsigned16), (std::vector<uint16_t>{32768, 65535, 65535}));
+  EXPECT_EQ(AllSamples(unsigned16), (std::vector<uint16_t>{32768, 40000 - 32768, 0xFC18 - 32768}));
   // 8-bit data widen and end with bits stored 16.
   DicomLoader bytes8;
   ASSERT_TRUE(Load(bytes8, DicomBytes().Us(0x0028, 0x0002, 1).Us(0x0028, 0x0101, 8)

@@ -784,24 +784,23 @@ bool DicomLoader::ReadNativeFrame(const std::wstring& path, uint16_t* out) const
 
 void DicomLoader::ToOffsetBinary(uint16_t* s, uint32_t count, int bitsStored, bool isSigned)
 {
-  // Stored = signed value + 32768. Signed data narrower than 16 bits are sign-extended from
-  // their top stored bit; unsigned values that do not fit saturate at 65535 instead of wrapping.
-  // Both are written in 16-bit arithmetic so that the loops vectorize: a signed result always
-  // lies in 0..65535, so wrapping arithmetic gives it exactly.
+  // Stored = (sample + 32768) mod 65536. Signed data narrower than 16 bits are sign-extended from
+  // their top stored bit first. Unsigned samples take the same shift: a value of 32768 or more
+  // wraps below 32768 and keeps its bits, and the series loader, which knows the pixel
+  // representation, takes it back as the unsigned value it was.
   const int bits = bitsStored >= 1 && bitsStored < 16 ? bitsStored : 16;
   const uint16_t mask = static_cast<uint16_t>((1u << bits) - 1);
   const uint16_t sign = static_cast<uint16_t>(1u << (bits - 1));
   const uint16_t bias = static_cast<uint16_t>(32768 - sign);
   if (isSigned) {
-    // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary.
+    // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary. A signed result
+    // always lies in 0..65535, so 16-bit wrapping arithmetic gives it exactly (and vectorizes).
     for (uint32_t i = 0; i < count; ++i) {
       s[i] = static_cast<uint16_t>(((s[i] & mask) ^ sign) + bias);
     }
   } else {
-    // Below 32768 the sum is s | 0x8000; from 32768 on it saturates to 0xFFFF.
     for (uint32_t i = 0; i < count; ++i) {
-      const uint16_t top = static_cast<uint16_t>(-(s[i] >> 15));
-      s[i] = static_cast<uint16_t>(s[i] | 0x8000u | top);
+      s[i] = static_cast<uint16_t>(s[i] ^ 0x8000u);
     }
   }
 }
