@@ -1102,12 +1102,14 @@ public:
     bool ImportModelFile(const std::wstring& path, const Importers::ImportParameters* options,
                          Utils::Progress* progress, int objectId, const std::wstring& name,
                          History::HistorySet* set);
-    /// The objects with texture coordinates but no texture image, each with the question and
-    /// file dialog texts for the user (the widget layer asks, then calls ResolveMissingTexture).
+    /// The objects with texture coordinates but no texture image that the user has not been
+    /// asked about yet, each with the question and file dialog texts for the user (the widget
+    /// layer asks, then calls ResolveMissingTexture).
     std::vector<MissingTexture> CheckTextureFiles() const;
     /// The user's answer for one such object: the image at the path is loaded as its texture
-    /// and its folder becomes the open folder; an empty path, or an image that cannot be read,
-    /// drops its texture coordinates. True when an image was loaded.
+    /// and its folder becomes the open folder; an empty path drops its texture coordinates; an
+    /// image that cannot be read leaves them, and the object untextured. True when an image was
+    /// loaded.
     bool ResolveMissingTexture(GeometryObject* object, const std::wstring& imagePath);
     /// Takes over every object of other (from the front of its list) with the scene as observer
     /// and owner, as one undo step; then sorts the object list by id. No notification.
