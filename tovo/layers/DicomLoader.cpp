@@ -917,28 +917,30 @@ bool DicomLoader::ReadJPEGPixelData(DicomStream& stream, uint32_t length)
 
 bool DicomLoader::ReadJPEGExtendedReadDataAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG>);
+  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG>,
+                                false);
 }
 
 bool DicomLoader::ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stream, uint32_t)
 {
   return ReadEncapsulatedFrames(stream, "ReadJPEGLosslessFirstOrderReadDataAsSequence",
-                                &DicomLoader::DecodeLosslessItem);
+                                &DicomLoader::DecodeLosslessItem, true);
 }
 
 bool DicomLoader::ReadJPEG2KAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item);
+  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item, true);
 }
 
-bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder)
+bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder, bool itemsOnly)
 {
   // Every (FFFE,E000) item is one complete compressed frame; items that do not decode (the
-  // offset table, fragments of a frame split over several items) give no frame.
-  uint32_t endLength = 0;
+  // offset table, fragments of a frame split over several items) give no frame. Every other
+  // element has a length to pass over, except with itemsOnly: there the walk goes on with the
+  // next four bytes after any tag but the item and the delimiter, and the delimiter's length,
+  // read after the frames are counted, must be 0.
   for (;;) {
     uint16_t group = 0, element = 0;
-    uint32_t itemLength = 0;
     if (!stream.ReadU16(group)) {
       Tovo::Utils::WriteLog("%s() - read error (0) ", method);
       return false;
@@ -947,32 +949,40 @@ bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method
       Tovo::Utils::WriteLog("%s() - read error (1) ", method);
       return false;
     }
+    const bool item = group == 0xFFFE && element == 0xE000;
+    const bool end = group == 0xFFFE && element == 0xE0DD;
+    if (itemsOnly && end) {
+      break;
+    }
+    if (itemsOnly && !item) {
+      continue;
+    }
+    uint32_t itemLength = 0;
     if (!stream.ReadU32(itemLength)) {
-      Tovo::Utils::WriteLog("%s() - read error (%d) ", method, group == 0xFFFE && element == 0xE0DD ? 4 : 2);
+      Tovo::Utils::WriteLog("%s() - read error (2) ", method);
       return false;
     }
-    if (group == 0xFFFE && element == 0xE0DD) {
-      endLength = itemLength;
+    if (end) {
       break;
     }
     if (itemLength > stream.BytesLeft()) {
       Tovo::Utils::WriteLog("%s() - read error (3)", method);
       return false;
     }
-    if (group != 0xFFFE || element != 0xE000) {
+    if (!item) {
       stream.Skip(itemLength);
       continue;
     }
-    std::unique_ptr<uint8_t[]> item(new (std::nothrow) uint8_t[itemLength ? itemLength : 1]);
-    if (!item) {
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[itemLength ? itemLength : 1]);
+    if (!data) {
       Tovo::Utils::WriteLog("%s() - memory error (0)", method);
       return false;
     }
-    if (!stream.Read(item.get(), itemLength)) {
+    if (!stream.Read(data.get(), itemLength)) {
       Tovo::Utils::WriteLog("%s() - read error (3)", method);
       return false;
     }
-    if (!(this->*decoder)(item.get(), itemLength)) {
+    if (!(this->*decoder)(data.get(), itemLength)) {
       return false;
     }
   }
@@ -980,9 +990,16 @@ bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method
     Tovo::Utils::WriteLog("%s() - number of frames are not valid! ", method);
     return false;
   }
-  if (endLength != 0) {
-    Tovo::Utils::WriteLog("%s() - not valid end of sequence", method);
-    return false;
+  if (itemsOnly) {
+    uint32_t endLength = 0;
+    if (!stream.ReadU32(endLength)) {
+      Tovo::Utils::WriteLog("%s() - read error (4) ", method);
+      return false;
+    }
+    if (endLength != 0) {
+      Tovo::Utils::WriteLog("%s() - not valid end of sequence", method);
+      return false;
+    }
   }
   if (m_vecFrames.empty()) {
     Tovo::Utils::WriteLog("%s() - can`t decode any jpeg", method);
