@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QTest>
+#include <QToolBox>
 
 #include <gtest/gtest.h>
 
