@@ -2257,7 +2257,8 @@ public:
     /// followed by a blank and failedTeeth their indices. Answers the job's result.
     bool SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
     /// Runs the contour job's root cones ("Adding cones..."), recording into set as SegmentTeeth
-    /// does, with the failures reported the same way. Answers the job's result.
+    /// does, with the failures reported the same way; then, whatever the result, UpdateGeometry,
+    /// UpdateState and StateModified. Answers the job's result.
     bool AddRootCones(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
     /// The whole automatic segmentation as one undo step (into set, or pushed as its own step):
     /// the jaws clipped into teeth and gum, then the root cones; on success a shown distance map
@@ -2723,8 +2724,8 @@ private:
     static void ReleaseObjects(std::vector<GeometryObject*>& objects);
     // Deletes every contour of a tooth-contour map and empties it.
     static void DeleteToothContours(std::map<int, Contours::ToothContour*>& contours);
-    // After a contour job: when it succeeded, the parameter snapshot into set, segmentation stage
-    // 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    // After a contour job, whatever its result: the parameter snapshot into set, segmentation
+    // stage 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
     bool MarkContoursDrawn(bool jobResult, History::HistorySet* set);
     // Moves the contours into set and puts copies of the source's in their place.
     void ReplaceToothContoursBy(const std::map<int, Contours::ToothContour*>& source, History::HistorySet& set);
