@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,12 +72,18 @@ Math::Matrix ObliqueView(const Geometry::Geometry& scene, const Math::Point& piv
     return oblique;
 }
 
-// Where a point of the scene's own coordinates lies on the screen of the view.
-Math::Point OnScreen(const Geometry::Geometry& scene, const Math::Matrix& view, const Math::Point& point)
+// The view followed by the scene matrix: what the scene's own coordinates go through.
+Math::Matrix WithSceneMatrix(const Geometry::Geometry& scene, const Math::Matrix& view)
 {
     Math::Matrix drag = view;
     drag.Multiply(scene.GetParameters().sceneMatrix);
-    Math::Point screen = point.Transform(drag);
+    return drag;
+}
+
+// Where a point of the scene's own coordinates lies on the screen of the view.
+Math::Point OnScreen(const Geometry::Geometry& scene, const Math::Matrix& view, const Math::Point& point)
+{
+    Math::Point screen = point.Transform(WithSceneMatrix(scene, view));
     screen.z = 0.0f;
     return screen;
 }
@@ -286,6 +293,23 @@ TEST_F(GeometryManipulatorDrags, EachArmMovesThePivotAlongTheAxisItShows)
         EXPECT_NEAR(extra->GetActiveManipulatorPoint().Distance(pivot), 0.0f, 1e-6);
         EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the drag";
     }
+}
+
+// The hover answers the axis of what lies under the cursor, arrow or ring: the ring about x gives
+// the x arrow's code, as the view's cursor colours go by axis.
+TEST_F(GeometryManipulatorDrags, HoverOnARingAnswersTheAxisOfTheRing)
+{
+    const Math::Matrix oblique = ObliqueView(*scene, extra->GetActiveManipulatorPoint());
+    extra->PlaceManipulator();
+    const Math::Point pivot = extra->GetActiveManipulatorPoint();
+    // A point of the ring about x (radius 10 in the plane of the y and z arms), between the arms.
+    const float c = 10.0f * std::cos(0.7f), s = 10.0f * std::sin(0.7f);
+    const Math::Vector y = Math::Normalized(Math::Vector(extra->yAxisHandle));
+    const Math::Vector z = Math::Normalized(Math::Vector(extra->zAxisHandle));
+    const Math::Point cursor = OnScreen(*scene, oblique, pivot + y * s + z * c);
+    ASSERT_EQ(extra->HitTestManipulator(WithSceneMatrix(*scene, oblique), cursor, true), Geometry::Moveable::XRing);
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(oblique, cursor.x, cursor.y, true, false), Geometry::Moveable::XArrow);
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(oblique, cursor.x, cursor.y, false, false), 0) << "no ring to move by";
 }
 
 // A move press at the middle of an arm takes the arm, not the ring about x that crosses it there:

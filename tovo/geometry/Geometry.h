@@ -2676,10 +2676,10 @@ public:
     // ==== Manipulator hit tests and implant drags of the 3D view (Geometry_ViewManipulators.cpp) ====
     // Cursor points (x, y) are normalised view points; view is the 3D view's full matrix.
 
-    /// The manipulator handle of the current mesh (else group) under (x, y): 1, 2, 4 arrows, 8, 16,
-    /// 32 rings (rings only with rotate); 0 when none, when the item is hidden or locked, when a
-    /// drag would be refused, while the arches tab or the bracket tooth measurement is active, or
-    /// (scale) when the item is no wax-up.
+    /// The axis of the manipulator handle of the current mesh (else group) under (x, y), arrow or
+    /// ring (rings only with rotate): 1 x, 2 z, 4 y (the arrows' codes); 0 when none, when the
+    /// item is hidden or locked, when a drag would be refused, while the arches tab or the
+    /// bracket tooth measurement is active, or (scale) when the item is no wax-up.
     int HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale);
     /// The same for the current implant, only while implants may be moved in the 3D view.
     int HitTestImplantManipulator(const Math::Matrix& view, float x, float y, bool rotate);
