@@ -124,6 +124,9 @@ protected:
 TEST_F(MainWindowArchCurve, AControlPointDraggedInThe3DViewFollowsTheCursorAndIsOneUndoStep)
 {
     Geometry::Geometry& scene = Scene();
+    // The import takes the next colour of the window's palette, which earlier cases moved on (to
+    // a red, for one): the jaw gets a blue, so that only the control points are red on the screen.
+    scene.GetObjects().back()->SetColor(Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
     ClickToolButton(*window, "Show volume");
     ASSERT_FALSE(window->GetAction("Show volume")->isChecked());
     // The curve's points lie in the jaw's own coordinates: a small arch 3 mm over the scan, within
