@@ -632,9 +632,11 @@ private:
     static QString ReportFileName(const Tovo::Studies::Study& study, const QString& patientName);
     /// Starts the worker (which the caller has just made) behind the progress dialog with the
     /// label and waits for it, the event loop running; movesContext hands it the GL context.
-    void RunWorker(QThread* worker, const QString& label, bool movesContext);
+    /// False, after a log line and the memory error box, when the system could not start the
+    /// thread (nothing ran).
+    bool RunWorker(QThread* worker, const QString& label, bool movesContext);
     /// Runs the load worker on the study (the set goes to the loader); false when no worker
-    /// could be made.
+    /// could be made or started.
     bool RunLoadWorker(Tovo::Studies::Study* study, const QString& label, Tovo::History::HistorySet* set = nullptr);
     /// Step 1 of a mesh import: the file dialog in the field with the title, accepted() going
     /// to the slot; nothing without a study.

@@ -97,8 +97,10 @@ void MainWindow::BuildContainer(const QString& target, bool iso)
         ShowWorkerMemoryError();
         return;
     }
-    RunWorker(cdContainerThread, iso ? tr("Creating ISO file") : tr("Creating CD"), false);
+    const bool ran = RunWorker(cdContainerThread, iso ? tr("Creating ISO file") : tr("Creating CD"), false);
     StudyChanged();
+    if (!ran)
+        return;
     if (!cdContainerThread->Succeeded())
         QMessageBox::warning(this, iso ? tr("Create ISO file") : tr("Create CD"), cdContainerThread->Message());
     else if (iso)

@@ -155,7 +155,8 @@ bool MainWindow::RunLoadWorker(Study* study, const QString& label, Tovo::History
         return false;
     }
     const int kind = study ? study->GetLoadKind() : -1;
-    RunWorker(loadStudyThread, label, true);
+    if (!RunWorker(loadStudyThread, label, true))
+        return false;
     // The settings store belongs to this thread: the worker's load only reports, and the
     // folder and the recent studies are noted here once it has finished.
     if (study && study->IsLoaded() && !study->GetStudyPath().empty() &&

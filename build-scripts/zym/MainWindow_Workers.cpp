@@ -4,6 +4,7 @@
 #include "MainWindowThreadProgressJob.h"
 #include "tovo/components/ProgressDialog.h"
 #include "tovo/opengl/GLExtensions.h"
+#include "tovo/utils/Log.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -48,8 +49,7 @@ bool MainWindow::Execute(const std::wstring& text)
         ShowWorkerMemoryError();
         return false;
     }
-    RunWorker(progressJobThread, QString::fromStdWString(text), true);
-    return true;
+    return RunWorker(progressJobThread, QString::fromStdWString(text), true);
 }
 
 void MainWindow::SetRange(int start, int end)
@@ -128,7 +128,7 @@ void MainWindow::MoveGLContextBack()
     gl.SetUpdatesEnabled(true);
 }
 
-void MainWindow::RunWorker(QThread* worker, const QString& label, bool movesContext)
+bool MainWindow::RunWorker(QThread* worker, const QString& label, bool movesContext)
 {
     ProgressDialog* dialog = ConnectProgress();
     dialog->setLabelText(label);
@@ -137,17 +137,27 @@ void MainWindow::RunWorker(QThread* worker, const QString& label, bool movesCont
     else
         GLExtensions::Instance().SetUpdatesEnabled(false);
     worker->start(QThread::InheritPriority);
-    dialog->open();
-    while (worker->isRunning()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(1);
+    // start() answers nothing: a thread the system could not make is neither running nor done.
+    const bool started = worker->isRunning() || worker->isFinished();
+    if (started) {
+        dialog->open();
+        while (worker->isRunning()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(1);
+        }
+        worker->wait();
     }
-    worker->wait();
     if (movesContext)
         MoveGLContextBack();
     else
         GLExtensions::Instance().SetUpdatesEnabled(true);
     dialog->reset();
+    if (!started) {
+        Tovo::Utils::WriteLog("MainWindow::RunWorker the worker thread could not be started (%s)",
+                              label.toUtf8().constData());
+        ShowWorkerMemoryError();
+    }
+    return started;
 }
 
 void MainWindow::ShowWorkerMemoryError()

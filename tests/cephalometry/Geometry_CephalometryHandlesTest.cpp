@@ -9,6 +9,8 @@
 #include "tovo/cephalometry/CephalometryHelpLine.h"
 #include "tovo/history/HistoryManager.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -39,6 +41,14 @@ protected:
         analysis->AddHelpLinePoint(Point(0, -6, -4));
         analysis->AddHelpLinePoint(Point(0, -6, -10));
         scene->SetCephalometryTabActive(true);
+        // A picture of 160 x 160 pixels: 40 mm square about the origin of the picture plane, where
+        // the analysis lies (the picture is drawn without the scene matrix, the analysis through it).
+        QImage* image = new QImage(160, 160, QImage::Format_RGB32);
+        image->fill(Qt::gray);
+        if (!picture->LoadFromQImage(image, L"ceph", L"", false, true))
+            delete image;
+        ASSERT_NE(picture->GetImage(), nullptr);
+        scene->GetParameters().sceneMatrix.SetIdentity();
         HistoryManager::GetInstance()->ClearHistory();
     }
 
@@ -112,6 +122,19 @@ TEST_F(CephalometryHandles, PressGrabsWhatThePickModeOffersOnlyWhileTheTabShowsA
         scene->SetCephalometryCalibrating(false);
         scene->SetCephalometryTabActive(true);
     }
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// The cursor finds the points of the picture only on the picture itself: a landmark at its edge
+// is grabbed from inside, not from just beyond the edge.
+TEST_F(CephalometryHandles, OnlyACursorOnThePictureGrabsItsPoints)
+{
+    scene->GetParameters().pickMode = LandmarkMode;
+    analysis->GetPoint(1)->position = Point(0, 19.8f, 2);
+    EXPECT_TRUE(PressOver(Point(0, 19.5f, 2), true));
+    EXPECT_EQ(scene->GetDragKind(), 9);
+    EXPECT_FALSE(PressOver(Point(0, 20.5f, 2), true)) << "beyond the picture's edge";
+    EXPECT_EQ(scene->GetDragKind(), 0);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 

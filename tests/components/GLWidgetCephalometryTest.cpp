@@ -67,8 +67,14 @@ protected:
         scene->GetParameters().sceneMatrix.SetIdentity();
         view->SetStudy(&study, 0);
 
-        // A picture with its analysis: one soft-tissue contour about the centre (0, 0, 0).
-        scene->AddInternalImage(new Tovo::Images::InternalImage(scene), nullptr, false);
+        // A picture (40 mm square about the centre, 160 x 160 dark pixels) with its analysis: one
+        // soft-tissue contour about the centre (0, 0, 0).
+        auto* picture = new Tovo::Images::InternalImage(scene);
+        auto* pixels = new QImage(160, 160, QImage::Format_RGB32);
+        pixels->fill(Qt::black);
+        if (!picture->LoadFromQImage(pixels, L"ceph", L"", false, true))
+            delete pixels;
+        scene->AddInternalImage(picture, nullptr, false);
         scene->UpdateCurrentImage(0, false, false, nullptr);
         analysis = new Cephalometry(scene);
         scene->SetCephalometry(analysis);

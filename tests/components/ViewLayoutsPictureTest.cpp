@@ -3,6 +3,7 @@
 // the views, the one-view decorations, the occlusion layout's jaw views and legend, and the
 // superimposition layout's picking, tool bar, coupled cameras and id ranges. The pictures are
 // kept in the build folder for looking at.
+#include "tests/components/LitHalves.h"
 #include "tests/layers/VolumePhantom.h"
 
 #include "tovo/applicationsettings/Settings.h"
@@ -60,6 +61,7 @@ using Tovo::Components::GLWidget;
 using Tovo::Components::OcclusionViewWidget;
 using Tovo::Components::OneViewWidget;
 using Tovo::Components::SuperimpositionViewWidget;
+using Tovo::Test::LitHalves;
 
 QString PictureFolder()
 {
@@ -519,22 +521,6 @@ TEST_F(ViewLayoutsPicture, LayoutPicturesLeaveOutTheTextsAndPrintOnWhite)
         EXPECT_TRUE(layout.GetView(0)->AreDecorationsShown());
         layout.SetStudy(nullptr);
     }
-}
-
-/// Pixels of each half (left, right) of the frame that differ from its top-left corner.
-std::pair<int, int> LitHalves(const QImage& frame)
-{
-    const QRgb background = frame.pixel(0, 0);
-    std::pair<int, int> lit{0, 0};
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const QRgb p = frame.pixel(x, y);
-            const int difference = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
-                                   std::abs(qBlue(p) - qBlue(background));
-            if (difference > 30)
-                ++(x < frame.width() / 2 ? lit.first : lit.second);
-        }
-    return lit;
 }
 
 // The three half buttons cut the drawn volume to its left, front or right half; the checked one

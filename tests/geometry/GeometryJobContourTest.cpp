@@ -124,6 +124,18 @@ TEST_F(ContourJob, StepsRunInTheirOrderAndAFailedRunLeavesTheSceneAsItWas)
     }
 }
 
+TEST_F(ContourJob, AddingConesNotifiesTheGeometryTheStateAndTheChange)
+{
+    History::HistorySet set;
+    recorder.calls.clear();
+    std::wstring failedNames = L"old";
+    EXPECT_TRUE(scene->AddRootCones(&set, &failedNames, nullptr));
+    EXPECT_EQ(recorder.calls, (Calls{"UpdateGeometry", "UpdateState", "StateModified"}));
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 5);
+    EXPECT_GT(set.GetCommandCount(), 0);
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "the caller's set stays with the caller";
+}
+
 TEST_F(ContourJob, ACallersSetTakesTheRecordsAndStaysWithTheCaller)
 {
     // Success: the parameter block, every contour point and the new stage, never pushed.

@@ -44,7 +44,7 @@ TEST(GeometryParameters, CopyTakesListsTextsAndSharesSectionPlanes)
 {
     GeometryParameters p;
     p.planePoints.emplace_back(1.0f, 2.0f, 3.0f);
-    p.registrationModelPoints.emplace_back(Tovo::Math::Point(4.0f, 5.0f, 6.0f), 0x10005, 7);
+    p.comparisonPoints.emplace_back(Tovo::Math::Point(4.0f, 5.0f, 6.0f), 0x10005, 7);
     p.requiredSetupSteps = {2, 5};
     p.name = L"Mandible";
     p.drillGuideRegion.points.emplace_back(1.0f, 1.0f, 1.0f);
@@ -58,7 +58,7 @@ TEST(GeometryParameters, CopyTakesListsTextsAndSharesSectionPlanes)
     p.name = L"changed";
     ASSERT_EQ(copy.planePoints.size(), 1u);
     EXPECT_EQ(copy.planePoints[0], Tovo::Math::Point(1.0f, 2.0f, 3.0f));
-    EXPECT_EQ(copy.registrationModelPoints[0].objectId, 0x10005);
+    EXPECT_EQ(copy.comparisonPoints[0].objectId, 0x10005);
     EXPECT_EQ(copy.requiredSetupSteps, (std::vector<int>{2, 5}));
     EXPECT_EQ(copy.name, L"Mandible");
     EXPECT_EQ(copy.drillGuideRegion.points.size(), 1u);

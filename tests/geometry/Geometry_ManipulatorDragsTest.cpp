@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,48 @@ protected:
     Math::Matrix view;
     const Math::Point onXArrow{-0.5f, 0.0f, 0.0f};
 };
+
+// A view from above the front left that shows all three arms apart, at 0.05 units per mm with the
+// point (in the scene's own coordinates) at the screen centre.
+Math::Matrix ObliqueView(const Geometry::Geometry& scene, const Math::Point& pivot)
+{
+    const Math::Point world = pivot.Transform(scene.GetParameters().sceneMatrix);
+    Math::Matrix oblique;
+    oblique.Scale(0.05, 0.05, 0.05);
+    oblique.RotateX(35.0f);
+    oblique.RotateY(-30.0f);
+    oblique.Translate(-world.x, -world.y, -world.z);
+    return oblique;
+}
+
+// The view followed by the scene matrix: what the scene's own coordinates go through.
+Math::Matrix WithSceneMatrix(const Geometry::Geometry& scene, const Math::Matrix& view)
+{
+    Math::Matrix drag = view;
+    drag.Multiply(scene.GetParameters().sceneMatrix);
+    return drag;
+}
+
+// Where a point of the scene's own coordinates lies on the screen of the view.
+Math::Point OnScreen(const Geometry::Geometry& scene, const Math::Matrix& view, const Math::Point& point)
+{
+    Math::Point screen = point.Transform(WithSceneMatrix(scene, view));
+    screen.z = 0.0f;
+    return screen;
+}
+
+float Along(const Math::Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// The three arms: the handle the hit test names, the arm's end vector and the scene axis it shows.
+struct Arm {
+    const char* name;
+    int handle;
+    Math::Point Geometry::Moveable::*end;
+    int axis;
+};
+const Arm Arms[] = {{"x", Geometry::Moveable::XArrow, &Geometry::Moveable::xAxisHandle, 0},
+                    {"y", Geometry::Moveable::YArrow, &Geometry::Moveable::yAxisHandle, 1},
+                    {"z", Geometry::Moveable::ZArrow, &Geometry::Moveable::zAxisHandle, 2}};
 
 TEST_F(GeometryManipulatorDrags, MoveDragIsOneUndoStep)
 {
@@ -225,6 +268,73 @@ TEST_F(GeometryManipulatorDrags, PivotDragMovesThePivotAloneInOneStep)
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
+// Each arm is pressed at its middle, where the ring about x crosses the y and z arms: the press
+// takes the arm, and the drag moves the point along the arm's axis by the movement's part along it.
+TEST_F(GeometryManipulatorDrags, EachArmMovesThePivotAlongTheAxisItShows)
+{
+    const Math::Matrix oblique = ObliqueView(*scene, extra->GetActiveManipulatorPoint());
+    // As the drawing and the hover place them before any press.
+    extra->PlaceManipulator();
+    const Math::Vector first(1.0f, 2.0f, 4.0f), second(0.5f, 0.25f, 0.125f);
+    for (const Arm& arm : Arms) {
+        SCOPED_TRACE(arm.name);
+        const Math::Point pivot = extra->GetActiveManipulatorPoint();
+        const Math::Point cursor = OnScreen(*scene, oblique, pivot + Math::Vector(extra->*arm.end) * 0.5f);
+        scene->SetActivePosePivotDrag(oblique, cursor, first, true);
+        EXPECT_EQ(extra->activeHandle, arm.handle);
+        scene->SetActivePosePivotDrag(oblique, cursor, second, false);
+        scene->SetActivePosePivotEnd();
+        const Math::Point moved = extra->GetActiveManipulatorPoint();
+        for (int axis = 0; axis < 3; ++axis) {
+            const float shift = axis == arm.axis ? Along(Math::Point(first), axis) + Along(Math::Point(second), axis) : 0.0f;
+            EXPECT_NEAR(Along(moved, axis), Along(pivot, axis) + shift, 1e-5) << "axis " << axis;
+        }
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_NEAR(extra->GetActiveManipulatorPoint().Distance(pivot), 0.0f, 1e-6);
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the drag";
+    }
+}
+
+// The hover answers the axis of what lies under the cursor, arrow or ring: the ring about x gives
+// the x arrow's code, as the view's cursor colours go by axis.
+TEST_F(GeometryManipulatorDrags, HoverOnARingAnswersTheAxisOfTheRing)
+{
+    const Math::Matrix oblique = ObliqueView(*scene, extra->GetActiveManipulatorPoint());
+    extra->PlaceManipulator();
+    const Math::Point pivot = extra->GetActiveManipulatorPoint();
+    // A point of the ring about x (radius 10 in the plane of the y and z arms), between the arms.
+    const float c = 10.0f * std::cos(0.7f), s = 10.0f * std::sin(0.7f);
+    const Math::Vector y = Math::Normalized(Math::Vector(extra->yAxisHandle));
+    const Math::Vector z = Math::Normalized(Math::Vector(extra->zAxisHandle));
+    const Math::Point cursor = OnScreen(*scene, oblique, pivot + y * s + z * c);
+    ASSERT_EQ(extra->HitTestManipulator(WithSceneMatrix(*scene, oblique), cursor, true), Geometry::Moveable::XRing);
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(oblique, cursor.x, cursor.y, true, false), Geometry::Moveable::XArrow);
+    EXPECT_EQ(scene->HitTestCurrentItemManipulator(oblique, cursor.x, cursor.y, false, false), 0) << "no ring to move by";
+}
+
+// A move press at the middle of an arm takes the arm, not the ring about x that crosses it there:
+// the mesh moves along that arm, and a drag that moves nothing records nothing.
+TEST_F(GeometryManipulatorDrags, MovePressWhereTheRingCrossesAnArmMovesAlongTheArm)
+{
+    const Math::Matrix oblique = ObliqueView(*scene, extra->GetActiveManipulatorPoint());
+    extra->PlaceManipulator();
+    for (const Arm& arm : {Arms[1], Arms[2]}) {
+        SCOPED_TRACE(arm.name);
+        const Math::Point pivot = extra->GetActiveManipulatorPoint();
+        const Math::Point cursor = OnScreen(*scene, oblique, pivot + Math::Vector(extra->*arm.end) * 0.5f);
+        EXPECT_EQ(scene->HitTestCurrentItemManipulator(oblique, cursor.x, cursor.y, false, false), arm.handle);
+        const Math::Matrix before = extra->GetParameters()->objectMatrix;
+        const Math::Vector delta(3.0f, 3.0f, 3.0f);
+        scene->SetActivePoseMoveDrag(oblique, cursor, delta, true);
+        scene->SetActivePoseMoveEnd();
+        const Math::Matrix after = extra->GetParameters()->objectMatrix;
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(after.m[12 + axis], before.m[12 + axis] + (axis == arm.axis ? 3.0 : 0.0), 1e-4) << "axis " << axis;
+        HistoryManager::GetInstance()->Undo();
+        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo()) << "one step for the drag";
+    }
+}
+
 TEST_F(GeometryManipulatorDrags, GroupPivotFollowsTheDeltaOfTheHitArrow)
 {
     Geometry::GeometryGroup* group = GroupAll();
@@ -250,6 +360,21 @@ TEST_F(GeometryManipulatorDrags, GroupPivotFollowsTheDeltaOfTheHitArrow)
     HistoryManager::GetInstance()->Undo();
     EXPECT_FLOAT_EQ(group->GetActiveManipulatorPoint().x, pivot.x);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+
+    // Each arm of the group, from a view that shows all three apart.
+    const Math::Matrix oblique = ObliqueView(*scene, pivot);
+    const Math::Vector delta(1.0f, 2.0f, 4.0f);
+    for (const Arm& arm : Arms) {
+        SCOPED_TRACE(arm.name);
+        const Math::Point cursor = OnScreen(*scene, oblique, pivot + Math::Vector(group->*arm.end) * 0.75f);
+        scene->SetActivePosePivotDrag(oblique, cursor, delta, true);
+        scene->SetActivePosePivotEnd();
+        const Math::Point shifted = group->GetActiveManipulatorPoint();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_FLOAT_EQ(Along(shifted, axis), Along(pivot, axis) + (axis == arm.axis ? Along(Math::Point(delta), axis) : 0.0f))
+                << "axis " << axis;
+        HistoryManager::GetInstance()->Undo();
+    }
 }
 
 } // namespace

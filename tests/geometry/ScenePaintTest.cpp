@@ -196,14 +196,12 @@ TEST_F(ScenePaint, EveryPassDrawsAndLeavesTheStateItFound)
          [&] { scene->PaintOrientationPoints(); }},
         {"registration points",
          [&] {
-             parameters.registrationModelPoints = {GeometryObjectPoint(Point(0, 0, 0), 0),
-                                                   GeometryObjectPoint(Point(30, 0, 0), 0)};
+             parameters.comparisonPoints = {GeometryObjectPoint(Point(0, 0, 0), 0), GeometryObjectPoint(Point(30, 0, 0), 0)};
          },
          [&] { scene->PaintRegistrationModelPoints(); }},
         {"registration volume points",
          [&] {
-             parameters.registrationVolumePoints = {Tovo::Math::VolumePoint(Point(0, 0, 0)),
-                                                    Tovo::Math::VolumePoint(Point(0, 30, 0))};
+             parameters.basePoints = {Tovo::Math::VolumePoint(Point(0, 0, 0)), Tovo::Math::VolumePoint(Point(0, 30, 0))};
          },
          [&] { scene->PaintRegistrationVolumePoints(); }},
         {"cut wall", [&] { parameters.cutPolylinePoints = {Point(0, 0, 0)}; parameters.cutDirection = Point(0, 10, 0); },
@@ -276,7 +274,7 @@ TEST_F(ScenePaint, HiddenOrUnshownItemsDrawNothing)
         {"articulator outside its tab", [&] { scene->PaintArticulator(); }},
         {"registration point of a deleted mesh",
          [&] {
-             parameters.registrationModelPoints = {GeometryObjectPoint(Point(0, 0, 0), 12345)};
+             parameters.comparisonPoints = {GeometryObjectPoint(Point(0, 0, 0), 12345)};
              scene->PaintRegistrationModelPoints();
          }},
     };
@@ -427,9 +425,8 @@ TEST_F(ScenePaint, LabelsSitBesideTheirPointsWithTheirItemsTexts)
          {QStringLiteral("Right Condyle"), QStringLiteral("Left Condyle")}},
         {"registration volume points",
          [&] {
-             parameters.registrationVolumePoints = {Tovo::Math::VolumePoint(Point(0, 0, 0)),
-                                                    Tovo::Math::VolumePoint(Point(5, 0, 0)),
-                                                    Tovo::Math::VolumePoint(Point(9, 0, 0))};
+             parameters.basePoints = {Tovo::Math::VolumePoint(Point(0, 0, 0)), Tovo::Math::VolumePoint(Point(5, 0, 0)),
+                                      Tovo::Math::VolumePoint(Point(9, 0, 0))};
              scene->PaintRegistrationVolumePoints();
          },
          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},

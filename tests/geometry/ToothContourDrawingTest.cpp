@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tovo::Test::ContourDrawingOnJaw {
@@ -123,6 +124,8 @@ protected:
         return Answer({{"kind", "distance"}, {"vertices", vertices}, {"faces", faces}, {"points", probes}});
     }
 
+    // Declared before the scene, so that it outlives the scene it may be given to.
+    SceneNotificationRecorder recorder;
     std::unique_ptr<Geometry::Geometry> scene;
     ProceduralJawShape shape;
     GeometryObject* jaw = nullptr;
@@ -391,12 +394,19 @@ TEST_F(ContourDrawing, AFailedRunLeavesTheContoursTheStageAndTheHistoryAsTheyWer
     EXPECT_EQ(scene->GetParameters().segmentationStage, 1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 
-    // Completing picked contours with nothing picked fails at once: no stage, no step.
+    // Completing picked contours with nothing picked fails at once; the launcher still takes the
+    // parameter snapshot into the caller's set, sets the stage and notifies, and answers false.
     delete picked;
     scene->GetToothContours().clear();
-    EXPECT_FALSE(scene->CreateToothContours(nullptr));
-    EXPECT_EQ(scene->GetParameters().segmentationStage, 1);
+    History::HistorySet set;
+    scene->AddObserver(&recorder);
+    EXPECT_FALSE(scene->CreateToothContours(&set));
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 2);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateGeometry", "UpdateState", "StateModified"}));
+    EXPECT_EQ(set.GetCommandCount(), 1);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+    set.Execute();
+    EXPECT_EQ(scene->GetParameters().segmentationStage, 1) << "the snapshot holds the stage before";
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "tests/support/TestSupport.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/geometry/Geometry.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/history/HistorySet.h"
+#include "tovo/history/images/HistoryCommandExternalImage.h"
 #include "tovo/images/ExternalImage.h"
 #include "tovo/images/ExternalImageObserver.h"
 #include "tovo/utils/Files.h"
@@ -241,6 +244,33 @@ TEST_F(ExternalImageTest, RemoveIsUndoneWhenObservedAndFinalOtherwise)
     loose.Remove();
     EXPECT_FALSE(QFile::exists(PathOf("gone.jpg")));
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+// A picture file added with a scene: its undo and its redo tell the picture's observer and have
+// the scene reload its pictures.
+TEST_F(ExternalImageTest, AnAddedFileUndoneAndRedoneHasTheSceneReloadItsPictures)
+{
+    Geometry::Geometry scene;
+    Make("added.jpg");
+    const QByteArray bytes = Read(PathOf("added.jpg"));
+    auto* set = new History::HistorySet();
+    set->AddCommand(new History::Images::HistoryCommandExternalImage(
+        set, History::Images::HistoryCommandExternalImage::Created, &m_Observer, PathOf("added.jpg").toStdWString(),
+        PathOf("aside.jpg").toStdWString(), &scene));
+    History::HistoryManager::GetInstance()->PushSet(set);
+    ASSERT_FALSE(scene.IsLateralPictureReloadPending());
+    ASSERT_FALSE(scene.IsPicturePlanesReloadPending());
+
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_FALSE(QFile::exists(PathOf("added.jpg")));
+    EXPECT_EQ(m_Observer.states, 1);
+    EXPECT_EQ(m_Observer.pictures, 1);
+    EXPECT_TRUE(scene.IsLateralPictureReloadPending());
+    EXPECT_TRUE(scene.IsPicturePlanesReloadPending());
+    History::HistoryManager::GetInstance()->Redo();
+    EXPECT_EQ(Read(PathOf("added.jpg")), bytes);
+    EXPECT_EQ(m_Observer.pictures, 2);
+    History::HistoryManager::GetInstance()->ClearHistory();
 }
 
 TEST_F(ExternalImageTest, ExportKeepsThePictureOnItsOwnFileAndTheTargetWhenTheCopyFails)

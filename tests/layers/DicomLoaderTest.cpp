@@ -15,7 +15,7 @@ using Tovo::Test::LogCapture;
 namespace {
 
 // Stored value of a raw sample: signed data sign-extended from its bits stored, then
-// value + 32768; unsigned values above 32767 saturate at 65535.
+// (value + 32768) mod 65536; unsigned values of 32768 and more wrap the same way.
 uint16_t OffsetBinary(uint16_t raw, int bits, bool isSigned)
 {
   int32_t value = raw;
@@ -26,7 +26,7 @@ uint16_t OffsetBinary(uint16_t raw, int bits, bool isSigned)
       value -= 1 << b;
     }
   }
-  return static_cast<uint16_t>(std::min(value + 32768, 65535));
+  return static_cast<uint16_t>((value + 32768) & 0xFFFF);
 }
 
 std::vector<uint16_t> AllSamples(const DicomLoader& loader)
@@ -163,6 +163,72 @@ TEST(DicomLoaderCorpus, DecodesSampleExactLikeDcmtkAndGdcm)
     ++decoded;
   }
   EXPECT_GE(decoded, 10);
+}
+
+// The encapsulated pixel data of a corpus file with its sequence changed: bytes put in after
+// the first item of the pixel data (the Basic Offset Table), or the delimiter's length replaced.
+std::string ChangedSequence(const QByteArray& file, const QByteArray& afterFirstItem, uint32_t delimiterLength)
+{
+  QByteArray bytes = file;
+  const QByteArray pixelData("\xE0\x7F\x10\x00", 4), itemTag("\xFE\xFF\x00\xE0", 4);
+  const QByteArray delimiter("\xFE\xFF\xDD\xE0", 4);
+  const int first = bytes.indexOf(itemTag, bytes.lastIndexOf(pixelData));
+  const int last = bytes.lastIndexOf(delimiter);
+  if (first < 0 || last < first) {
+    return {};
+  }
+  for (int i = 0; i < 4; ++i) {
+    bytes[last + 4 + i] = char((delimiterLength >> (8 * i)) & 0xFF);
+  }
+  uint32_t tableLength = 0;
+  for (int i = 3; i >= 0; --i) {
+    tableLength = (tableLength << 8) | uint8_t(bytes[first + 4 + i]);
+  }
+  bytes.insert(first + 8 + int(tableLength), afterFirstItem);
+  return bytes.toStdString();
+}
+
+// Between the items, the lossless and JPEG 2000 readers take any tag other than the item and
+// the delimiter as four bytes to pass over (no length after it), and want the delimiter's
+// length 0; the baseline and extended reader passes over every element by its length and does
+// not look at the delimiter's.
+TEST(DicomLoaderCorpus, EncapsulatedReadersWalkTheTagsBetweenTheItemsAsTheirSyntaxWants)
+{
+  REQUIRE_CORPUS(corpus);
+  const QByteArray stray("\x12\x34\x56\x78", 4), otherTag("\xFE\xFF\x0D\xE0", 4);
+  const QByteArray element = QByteArray("\x08\x00\x00\x00\x04\x00\x00\x00", 8) + stray;
+  const struct {
+    const char* file;
+    QByteArray between;
+    uint32_t delimiterLength;
+    bool loads;
+    const char* line;
+  } cases[] = {
+    {"j2k_lossless.dcm", stray + otherTag, 0, true, nullptr},
+    {"jpeg_sv1_16s.dcm", stray + otherTag, 0, true, nullptr},
+    {"j2k_lossless.dcm", QByteArray(), 8, false, "ReadJPEG2KAsSequence() - not valid end of sequence"},
+    {"jpeg_sv1_16s.dcm", QByteArray(), 8, false,
+     "ReadJPEGLosslessFirstOrderReadDataAsSequence() - not valid end of sequence"},
+    {"jpeg_ext12.dcm", element, 8, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " with " << c.between.size() << " bytes, delimiter length "
+                                    << c.delimiterLength);
+    const QByteArray original = corpus->ReadBytes(c.file);
+    ASSERT_FALSE(original.isEmpty());
+    DicomLoader plain;
+    ASSERT_TRUE(Load(plain, original.toStdString()));
+    const std::string changed = ChangedSequence(original, c.between, c.delimiterLength);
+    ASSERT_FALSE(changed.empty());
+    LogCapture log;
+    DicomLoader loader;
+    EXPECT_EQ(Load(loader, changed), c.loads) << log.Lines().join('\n').toStdString();
+    if (c.loads) {
+      EXPECT_TRUE(AllSamples(loader) == AllSamples(plain)) << "the same frames";
+    } else {
+      EXPECT_TRUE(log.Lines().contains(QString::fromLatin1(c.line))) << log.Lines().join('\n').toStdString();
+    }
+  }
 }
 
 TEST(DicomLoaderCorpus, HeaderOnlyReadsTheHeaderAndSkipsPixelData)
@@ -390,11 +456,11 @@ TEST(DicomLoaderNative, FramesDividePixelDataAndPixelRepresentationMapsValues)
                        .Str()));
   ASSERT_EQ(signed12.m_vecFrames.size(), 2u);
   EXPECT_EQ(AllSamples(signed12), (std::vector<uint16_t>{32767, 32768 - 2048, 32773, 32768 + 2047}));
-  // Unsigned 16-bit samples above 32767 saturate instead of wrapping.
+  // Unsigned 16-bit samples of 32768 and more wrap: every sample keeps its own stored value.
   DicomLoader unsigned16;
   ASSERT_TRUE(Load(unsigned16, DicomBytes().Us(0x0028, 0x0002, 1).Us(0x0028, 0x0101, 16)
                          .Short(0x7FE0, 0x0010, "OW", words({0, 40000, 0xFC18})).Str()));
-  EXPECT_EQ(AllSamples(unsigned16), (std::vector<uint16_t>{32768, 65535, 65535}));
+  EXPECT_EQ(AllSamples(unsigned16), (std::vector<uint16_t>{32768, 40000 - 32768, 0xFC18 - 32768}));
   // 8-bit data widen and end with bits stored 16.
   DicomLoader bytes8;
   ASSERT_TRUE(Load(bytes8, DicomBytes().Us(0x0028, 0x0002, 1).Us(0x0028, 0x0101, 8)

@@ -63,11 +63,12 @@ TEST(DicomSeriesDamagedSlice, ItsSamplesAreZeroItIsCountedAndTheOthersLoaded)
   for (const std::wstring& name : container.GetFileNames()) {
     EXPECT_EQ(name.find(L"s2.dcm"), std::wstring::npos);
   }
-  // Offset binary saturates at 65535 before the intercept; the order of the samples inside a
-  // layer belongs to the orientation tests, so whole layers are compared as sorted values.
+  // Each unsigned sample with the intercept, in offset binary, saturating at 65535; the order of
+  // the samples inside a layer belongs to the orientation tests, so whole layers are compared as
+  // sorted values.
   std::vector<uint16_t> expected;
   for (int i = 0; i < 78; ++i) {
-    expected.push_back(static_cast<uint16_t>(std::min(i * 997 % 65536 + 32768, 65535) - 24));
+    expected.push_back(static_cast<uint16_t>(std::min(i * 997 % 65536 - 24 + 32768, 65535)));
   }
   std::sort(expected.begin(), expected.end());
   int zeroLayers = 0, loadedLayers = 0;

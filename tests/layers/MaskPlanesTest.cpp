@@ -96,6 +96,12 @@ public:
                        At(p - 1, r, c) + At(p + 1, r, c) <= 2;
         });
     }
+    // The corner-contact sweeps: each plane, from the bottom, against the plane below as the
+    // sweep has left it.
+    void RunCorners()
+    {
+        Sweeps([this](int p, int r, int c) { return CornerContact(p, r, c); });
+    }
     // Whether the voxel meets a voxel of its own plane or of the plane below only across an
     // edge or a corner, with no face path between them inside their 2 x 2 x 2 cube.
     bool CornerContact(int p, int r, int c) const
@@ -145,7 +151,7 @@ private:
 
 public:
     int w, h, n;
-    // The number cleared by each spur sweep.
+    // The number cleared by each sweep.
     std::vector<int> totals;
 };
 
@@ -247,12 +253,12 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
     // Widths that are not multiples of 32, so rows start inside words and empty words are skipped;
     // the larger stacks take several spur sweeps and more planes than threads. The planes are
     // thinned side by side on as many threads as the cores allow. Every number of cores must
-    // clear the voxels, and count the sweeps, of the one-by-one spur sweeps, and then leave no
-    // voxel that meets the plane below or its own plane only across an edge or a corner, having
-    // cleared only voxels the spurs left and logged how many; and every number of cores must
-    // leave the same voxels.
+    // clear the voxels, and count the sweeps, of the one-by-one sweeps from the bottom plane up:
+    // first those of spurs, then those of voxels that meet the plane below or their own plane
+    // only across an edge or a corner.
     for (auto [w, h, n, density] : {std::tuple{37u, 23u, 6u, 2u}, {64u, 9u, 5u, 3u}, {45u, 31u, 4u, 8u},
-                                    {101u, 40u, 9u, 4u}, {70u, 52u, 23u, 3u}, {33u, 90u, 40u, 2u}}) {
+                                    {101u, 40u, 9u, 4u}, {70u, 52u, 23u, 3u}, {33u, 90u, 40u, 2u},
+                                    {48u, 48u, 40u, 3u}}) {
         SCOPED_TRACE(testing::Message() << w << "x" << h << "x" << n << " 1/" << density);
         Stack original(w, h, n);
         std::mt19937 random(w * h + n);
@@ -261,15 +267,12 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
                 for (std::uint32_t c = 0; c < w; ++c)
                     if (random() % density != 0)
                         original.Set(p, r, c);
-        ReferenceThinning spurs(original);
-        spurs.RunSpurs();
-        int spurVoxels = 0;
-        for (const char voxel : spurs.v)
-            spurVoxels += voxel;
+        ReferenceThinning reference(original);
+        reference.RunSpurs();
+        reference.RunCorners();
         QStringList lines{QStringLiteral("Filter bitmaps started")};
-        for (const int total : spurs.totals)
+        for (const int total : reference.totals)
             lines << QStringLiteral("Total deleted %1").arg(total);
-        std::vector<std::vector<std::uint32_t>> first;
 #if defined(__linux__)
         for (const std::size_t cores : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(8)}) {
             Tovo::Test::CoreBinding binding(cores);
@@ -282,25 +285,16 @@ TEST(FilterBitmaps, PackedPlanesAgreeWithAVoxelArrayOnRandomStacks)
             Tovo::Test::LogCapture log;
             ASSERT_TRUE(s.Filter());
             EXPECT_GT(s.Count(), 0);
-            const QString corners = QStringLiteral("Total deleted %1").arg(spurVoxels - s.Count());
-            EXPECT_EQ(log.Lines(), QStringList(lines) << corners);
-            const ReferenceThinning left(s);
-            int regained = 0, contacts = 0;
-            for (int p = 0; p < left.n; ++p)
-                for (int r = 1; r + 1 < left.h; ++r)
-                    for (int c = 1; c + 1 < left.w; ++c)
-                        if (left.At(p, r, c)) {
-                            regained += !spurs.At(p, r, c);
-                            contacts += left.CornerContact(p, r, c);
+            EXPECT_EQ(log.Lines().join(" / ").toStdString(), lines.join(" / ").toStdString());
+            int differ = 0, firstPlane = -1;
+            for (int p = 0; p < reference.n; ++p)
+                for (int r = 0; r < reference.h; ++r)
+                    for (int c = 0; c < reference.w; ++c)
+                        if (s.Get(std::size_t(p), std::uint32_t(r), std::uint32_t(c)) != reference.At(p, r, c)) {
+                            firstPlane = firstPlane < 0 ? p : firstPlane;
+                            ++differ;
                         }
-            EXPECT_EQ(regained, 0);
-            EXPECT_EQ(contacts, 0);
-            std::vector<std::vector<std::uint32_t>> planes;
-            for (const auto& plane : s.planes)
-                planes.emplace_back(plane.get(), plane.get() + s.Words());
-            if (first.empty())
-                first = planes;
-            EXPECT_TRUE(planes == first);
+            EXPECT_EQ(differ, 0) << "first in plane " << firstPlane;
 #if defined(__linux__)
         }
 #endif

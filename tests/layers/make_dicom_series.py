@@ -58,9 +58,14 @@ def dataset(path, uid, instance, position, orientation, spacing, data, extra=Non
     ds.save_as(path, write_like_original=False)
 
 
-def image(signed):
-    """Asymmetric content: a ramp along columns and rows, noise, and a marked corner."""
+def image(signed, high=False):
+    """Asymmetric content: a ramp along columns and rows, noise, and a marked corner; high
+    unsigned content runs from below 32768 to far above it."""
     y, x = np.mgrid[0:ROWS, 0:COLS]
+    if high:
+        v = 31000 + 900 * x + 60 * y + rng.integers(0, 50, (ROWS, COLS))
+        v[0, 0] = 65535
+        return v.astype(np.uint16)
     if signed:
         v = -1000 + 40 * x + 15 * y + rng.integers(-30, 30, (ROWS, COLS))
         v[0, 0] = -2000
@@ -71,14 +76,14 @@ def image(signed):
 
 
 def series(folder, uid, orientation, origin, step, count=SLICES, spacing=(0.5, 0.4), signed=True,
-           names=None, instances=None, extra=None, first=0):
+           names=None, instances=None, extra=None, first=0, high=False):
     os.makedirs(folder, exist_ok=True)
     files = []
     for i in range(count):
         name = names[i] if names else "s%03d.dcm" % (first + i)
         inst = instances[i] if instances else first + i + 1
         pos = np.array(origin, float) + np.array(step, float) * i
-        dataset(os.path.join(folder, name), uid, inst, pos, orientation, spacing, image(signed), extra)
+        dataset(os.path.join(folder, name), uid, inst, pos, orientation, spacing, image(signed, high), extra)
         files.append(os.path.join(folder, name))
     return files
 
@@ -144,6 +149,13 @@ f = series(d, "1.1", AXIAL, (-8, -6, 10), (0, 0, 0.6), signed=False,
                       StudyDate="20240315", StudyTime="123456", KVP="90", XRayTubeCurrent=12,
                       ImageAndFluoroscopyAreaDoseProduct=12.5))
 expected("axial_up", f, f[3], texts=["Doe", "Jane", "1980.01.02", "12:34:56", "2024.03.15", "12.5", "90", "12"])
+
+# Unsigned samples on both sides of 32768 with the intercept that makes them signed values
+# (-32768): every sample keeps its own value, none is lost at the top of the signed range.
+d = os.path.join(OUT, "unsigned_high")
+f = series(d, "1.10", AXIAL, (0, 0, 0), (0, 0, 0.5), count=6, signed=False, high=True,
+           extra=dict(RescaleSlope=1, RescaleIntercept=-32768))
+expected("unsigned_high", f, f[0])
 
 # Axial, falling z, rewritten by dcmtk as implicit VR little endian with a rescale intercept.
 d = os.path.join(OUT, "axial_down")

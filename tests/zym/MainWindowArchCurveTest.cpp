@@ -124,14 +124,14 @@ protected:
 TEST_F(MainWindowArchCurve, AControlPointDraggedInThe3DViewFollowsTheCursorAndIsOneUndoStep)
 {
     Geometry::Geometry& scene = Scene();
+    // The import takes the next colour of the window's palette, which earlier cases moved on (to
+    // a red, for one): the jaw gets a blue, so that only the control points are red on the screen.
+    scene.GetObjects().back()->SetColor(Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
     ClickToolButton(*window, "Show volume");
     ASSERT_FALSE(window->GetAction("Show volume")->isChecked());
     // The curve's points lie in the jaw's own coordinates: a small arch 3 mm over the scan, within
     // the free space its teeth surround.
     const Math::BoundingBox box = scene.GetObjects().back()->GetBoundingBox();
-    // The jaw takes the next colour of the palette, which depends on what the process imported
-    // before; grey, it never shows the control points' red.
-    scene.GetObjects().back()->GetParameters()->color.SetRGB(0x808080u);
     const float z = box.max.z + 3.0f;
     const float cx = (box.min.x + box.max.x) / 2, w = (box.max.x - box.min.x) / 2;
     const float y0 = box.min.y, h = box.max.y - box.min.y;

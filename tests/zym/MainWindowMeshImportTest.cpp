@@ -250,7 +250,8 @@ TEST_F(MainWindowMeshImport, AnUnreadableTexturePictureIsNamedOnceAndNotAskedFor
         << said[1].toStdString();
     const Geometry::GeometryObject* mesh = window.GetStudy()->GetActiveGeometry()->GetObjects().back();
     EXPECT_TRUE(mesh->GetTextureImage().isNull());
-    EXPECT_EQ(mesh->GetTextureCoordinateCount(), 0);
+    EXPECT_FALSE(mesh->IsTextured()) << "shown untextured";
+    EXPECT_EQ(mesh->GetTextureCoordinateCount(), mesh->GetFaceCount()) << "the coordinates stay";
 
     // The next import, of a mesh without texture, asks nothing about the first one.
     const QString plain = scratch.filePath(QStringLiteral("plain.obj"));

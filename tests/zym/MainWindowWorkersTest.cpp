@@ -2,6 +2,7 @@
 // worker while the GUI thread keeps turning, the dialog cannot be got rid of, and the window's
 // own progress calls on the GUI thread never wait for themselves.
 #include "MainWindow.h"
+#include "tests/zym/FunctionJob.h"
 #include "MainWindowThreadLoadStudy.h"
 #include "MainWindowThreadProgressJob.h"
 #include "tests/support/LogCapture.h"
@@ -23,18 +24,7 @@
 namespace {
 
 using Tovo::Components::ProgressDialog;
-
-/// A job made of a function, run through the window as progress object.
-class FunctionJob : public Tovo::Utils::ThreadJob
-{
-public:
-    FunctionJob(const wchar_t* text, std::function<void()> work) : work(std::move(work)) { SetJobText(text); }
-    void DoThreadJob() override { work(); }
-
-private:
-    std::function<void()> work;
-};
-
+using Tovo::Test::FunctionJob;
 using MainWindowWorkers = Tovo::Test::ShellFixture;
 
 TEST_F(MainWindowWorkers, EveryStepOfAJobReachesTheDialogFromTheWorkerWhileTheWindowTurns)

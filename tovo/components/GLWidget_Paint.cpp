@@ -297,6 +297,9 @@ void GLWidget::PaintScene()
             const float s = owner->height() > 0 ? static_cast<float>(height()) / owner->height() : 1.0f;
             // Texture uploads of the volume pass change the pixel storage the 2D layer's glyphs rely on.
             glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+            // The render mode chooses the box the clip planes cut by (after a mode change or its
+            // undo too).
+            volume.ApplyVolumeRenderMode();
             volume.EnableClipPlanes(true);
             volume.RenderVolume(camera.rotation);
             volume.EnableClipPlanes(false);

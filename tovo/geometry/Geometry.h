@@ -1107,12 +1107,14 @@ public:
     bool ImportModelFile(const std::wstring& path, const Importers::ImportParameters* options,
                          Utils::Progress* progress, int objectId, const std::wstring& name,
                          History::HistorySet* set);
-    /// The objects with texture coordinates but no texture image, each with the question and
-    /// file dialog texts for the user (the widget layer asks, then calls ResolveMissingTexture).
+    /// The objects with texture coordinates but no texture image that the user has not been
+    /// asked about yet, each with the question and file dialog texts for the user (the widget
+    /// layer asks, then calls ResolveMissingTexture).
     std::vector<MissingTexture> CheckTextureFiles() const;
     /// The user's answer for one such object: the image at the path is loaded as its texture
-    /// and its folder becomes the open folder; an empty path, or an image that cannot be read,
-    /// drops its texture coordinates. True when an image was loaded.
+    /// and its folder becomes the open folder; an empty path drops its texture coordinates; an
+    /// image that cannot be read leaves them, and the object untextured. True when an image was
+    /// loaded.
     bool ResolveMissingTexture(GeometryObject* object, const std::wstring& imagePath);
     /// Takes over every object of other (from the front of its list) with the scene as observer
     /// and owner, as one undo step; then sorts the object list by id. No notification.
@@ -2267,7 +2269,8 @@ public:
     /// followed by a blank and failedTeeth their indices. Answers the job's result.
     bool SegmentTeeth(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
     /// Runs the contour job's root cones ("Adding cones..."), recording into set as SegmentTeeth
-    /// does, with the failures reported the same way. Answers the job's result.
+    /// does, with the failures reported the same way; then, whatever the result, UpdateGeometry,
+    /// UpdateState and StateModified. Answers the job's result.
     bool AddRootCones(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth);
     /// The whole automatic segmentation as one undo step (into set, or pushed as its own step):
     /// the jaws clipped into teeth and gum, then the root cones; on success a shown distance map
@@ -2685,10 +2688,10 @@ public:
     // ==== Manipulator hit tests and implant drags of the 3D view (Geometry_ViewManipulators.cpp) ====
     // Cursor points (x, y) are normalised view points; view is the 3D view's full matrix.
 
-    /// The manipulator handle of the current mesh (else group) under (x, y): 1, 2, 4 arrows, 8, 16,
-    /// 32 rings (rings only with rotate); 0 when none, when the item is hidden or locked, when a
-    /// drag would be refused, while the arches tab or the bracket tooth measurement is active, or
-    /// (scale) when the item is no wax-up.
+    /// The axis of the manipulator handle of the current mesh (else group) under (x, y), arrow or
+    /// ring (rings only with rotate): 1 x, 2 z, 4 y (the arrows' codes); 0 when none, when the
+    /// item is hidden or locked, when a drag would be refused, while the arches tab or the
+    /// bracket tooth measurement is active, or (scale) when the item is no wax-up.
     int HitTestCurrentItemManipulator(const Math::Matrix& view, float x, float y, bool rotate, bool scale);
     /// The same for the current implant, only while implants may be moved in the 3D view.
     int HitTestImplantManipulator(const Math::Matrix& view, float x, float y, bool rotate);
@@ -2733,8 +2736,8 @@ private:
     static void ReleaseObjects(std::vector<GeometryObject*>& objects);
     // Deletes every contour of a tooth-contour map and empties it.
     static void DeleteToothContours(std::map<int, Contours::ToothContour*>& contours);
-    // After a contour job: when it succeeded, the parameter snapshot into set, segmentation stage
-    // 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
+    // After a contour job, whatever its result: the parameter snapshot into set, segmentation
+    // stage 2 and UpdateGeometry, UpdateState, StateModified. Answers the job's result.
     bool MarkContoursDrawn(bool jobResult, History::HistorySet* set);
     // Moves the contours into set and puts copies of the source's in their place.
     void ReplaceToothContoursBy(const std::map<int, Contours::ToothContour*>& source, History::HistorySet& set);

@@ -8,8 +8,14 @@ bool GeometryJob::Run(Tovo::Utils::Progress* progress, const std::wstring& text)
 {
     m_pProgress = progress;
     SetJobText(text);
-    if (progress)
-        return progress->RunJob(this);
+    if (progress) {
+        // A job the progress could not run (no worker thread) has not done its work.
+        if (!progress->RunJob(this)) {
+            SetResult(false);
+            return false;
+        }
+        return true;
+    }
     DoThreadJob();
     return true;
 }

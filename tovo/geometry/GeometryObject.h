@@ -129,6 +129,11 @@ public:
     bool IsUserCreated() const { return m_UserCreated; }
     /// Marks the object as drawn by the user (the study reader restores it for drawn nerves).
     void SetUserCreated(bool userCreated) { m_UserCreated = userCreated; }
+    /// Whether the user was already asked for the texture picture of the texture coordinates
+    /// (a picture that could not be read leaves the coordinates and the object untextured).
+    bool IsTexturePictureAsked() const { return m_TexturePictureAsked; }
+    /// Notes that the user has been asked for the texture picture.
+    void SetTexturePictureAsked() { m_TexturePictureAsked = true; }
     /// Whether the scene draws the object once more through what lies in front of it.
     bool IsHighlighted() const { return m_Highlighted; }
     /// Sets the see-through highlight.
@@ -543,6 +548,7 @@ private:
     GeometryObject* m_WholeObject = nullptr;
     GeometryObject* m_ReplacedObject = nullptr;
     bool m_UserCreated;
+    bool m_TexturePictureAsked = false;
     bool m_Highlighted = false;
     bool m_SavedVisible = true;
     int m_OcclusionCounts[OcclusionClassCount] = {};

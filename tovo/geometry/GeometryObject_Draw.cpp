@@ -81,7 +81,7 @@ void GeometryObject::Paint(const Math::Matrix& a, const Math::Matrix& b, int ren
             colors = m_SecondaryColors.get();
         else if (m_PrimaryColors && m_PrimaryColorCount >= m_VertexCount)
             colors = m_PrimaryColors.get();
-        const bool textured = m_TextureCoordinateCount != 0;
+        const bool textured = IsTextured();
         const bool withColors = colors || showSegments || forceColors;
         if (m_VertexBufferInUse) {
             int use = VertexBuffer::Vertices | VertexBuffer::Normals;
@@ -173,7 +173,7 @@ void GeometryObject::FillVertexBuffer(int /*renderWithColor*/, bool showSegments
 {
     const GLExtensions& table = GLExtensions::Instance();
     const float alpha = GetDrawingAlpha();
-    const bool textured = m_TextureCoordinateCount != 0;
+    const bool textured = IsTextured();
     const int flags = VertexBuffer::Vertices | VertexBuffer::Normals |
                       (textured ? VertexBuffer::TexCoords : VertexBuffer::Colors);
     // Create keeps arrays that exist whatever their size; a mesh that grew needs new ones.
@@ -273,7 +273,7 @@ void GeometryObject::FillVertexBuffer(int /*renderWithColor*/, bool showSegments
 
 void GeometryObject::UpdateSelectionColors()
 {
-    const bool textured = m_TextureCoordinateCount != 0;
+    const bool textured = IsTextured();
     if (!m_VertexBuffer.GetColors() || !m_VertexBuffer.GetNormals() || !m_VertexBuffer.GetVertices() ||
         (textured && !m_VertexBuffer.GetTexCoords())) {
         m_MeshChanged = true;

@@ -89,28 +89,30 @@ void GeometryObject::MoveManipulator(const Math::Matrix& view, const Math::Point
         dragging = true;
         if (activeHandle == XArrow)
             axisDragDistance = delta.x;
-        else if (activeHandle == ZArrow)
-            axisDragDistance = delta.y;
         else if (activeHandle == YArrow)
+            axisDragDistance = delta.y;
+        else if (activeHandle == ZArrow)
             axisDragDistance = delta.z;
     } else if (activeHandle == XArrow) {
         axisDragDistance -= delta.x;
-    } else if (activeHandle == ZArrow) {
-        axisDragDistance -= delta.y;
     } else if (activeHandle == YArrow) {
+        axisDragDistance -= delta.y;
+    } else if (activeHandle == ZArrow) {
         axisDragDistance += delta.z;
     }
+    // Each arm moves the point along the axis it shows by the movement's part along that axis
+    // (the x and y handles point towards -x and -y, the z handle towards +z).
     Math::Vector step;
     if (activeHandle == XArrow) {
         step = Math::Vector(xAxisHandle);
         step.Normalize();
         step *= -delta.x;
-    } else if (activeHandle == ZArrow) {
-        step = Math::Vector(zAxisHandle);
-        step.Normalize();
-        step *= -delta.y;
     } else if (activeHandle == YArrow) {
         step = Math::Vector(yAxisHandle);
+        step.Normalize();
+        step *= -delta.y;
+    } else if (activeHandle == ZArrow) {
+        step = Math::Vector(zAxisHandle);
         step.Normalize();
         step *= delta.z;
     }
@@ -146,7 +148,7 @@ int GeometryObject::HitTestManipulator(const Math::Matrix& view, const Math::Poi
     const bool offersManipulator = parameters.manipulatorRotate || parameters.manipulatorMovePivot;
     if (!offersManipulator)
         return 0;
-    return Moveable::HitTestManipulator(view, cursor, true);
+    return Moveable::HitTestManipulator(view, cursor, withRings);
 }
 
 void GeometryObject::ExchangeMatrix(Math::Matrix& out, const Math::Matrix& in)

@@ -54,9 +54,6 @@ struct GeometryParameters {
     Math::Point cutDirection;
     /// Matrix of the whole scene (world = extra x scene x object matrix).
     Math::Matrix sceneMatrix;
-    /// Registration points on the models and the matching ones in the volume.
-    std::vector<Math::GeometryObjectPoint> registrationModelPoints;
-    std::vector<Math::VolumePoint> registrationVolumePoints;
     /// Orientation (Frankfort-plane) points.
     std::vector<Math::GeometryObjectPoint> orientationPoints;
     /// Virtual articulator.

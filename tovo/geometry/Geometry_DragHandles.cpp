@@ -256,12 +256,14 @@ Handle ToothAxisPointUnderCursor(Geometry& scene, float x, float y, const Math::
 // end); in the soft-tissue modes (34, 35) the nearest soft-tissue point (kept by the cephalometry
 // as its grabbed point), in mode 33 the same as the cephalometry's own handle (kind 11); else
 // the first placed landmark near it.
-Handle CephalometryHandleUnderCursor(Cephalometry::Cephalometry& cephalometry, int pickMode, float x, float y,
-                                     const Math::Matrix& view)
+Handle CephalometryHandleUnderCursor(Geometry& scene, Cephalometry::Cephalometry& cephalometry, int pickMode,
+                                     float x, float y, const Math::Matrix& view)
 {
-    Math::Point hit;
-    if (!cephalometry.ProjectToPicture(view, Math::Point(x, y, 0.0f), hit))
+    // Only a cursor on the picture itself finds its points.
+    Math::GeometryObjectPoint onPicture;
+    if (!scene.ProjectToPicture(x, y, view, onPicture, true))
         return {};
+    const Math::Point hit = onPicture.point;
     if (pickMode == CephalometryHandleMode) {
         int line = -1, end = -1;
         if (cephalometry.FindNearestHelpLinePoint(hit, CephalometryHitRadius, line, end))
@@ -364,7 +366,7 @@ bool Geometry::PickDragHandle(float x, float y, const Math::Matrix& view, int wi
     }
     if (Cephalometry::Cephalometry* cephalometry = GetCurrentImageCephalometry();
         m_CephalometryTabActive && !m_CephalometryCalibrating && cephalometry) {
-        const Handle handle = CephalometryHandleUnderCursor(*cephalometry, m_Parameters.pickMode, x, y, view);
+        const Handle handle = CephalometryHandleUnderCursor(*this, *cephalometry, m_Parameters.pickMode, x, y, view);
         if (handle.kind) {
             // Kept at a hover too.
             m_Drag.kind = handle.kind;

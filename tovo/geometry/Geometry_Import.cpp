@@ -79,7 +79,8 @@ std::vector<MissingTexture> Geometry::CheckTextureFiles() const
 {
     std::vector<MissingTexture> missing;
     for (GeometryObject* object : m_Objects) {
-        if (object->GetTextureCoordinateCount() == 0 || !object->GetTextureImage().isNull())
+        if (object->GetTextureCoordinateCount() == 0 || !object->GetTextureImage().isNull() ||
+            object->IsTexturePictureAsked())
             continue;
         MissingTexture request;
         request.object = object;
@@ -100,15 +101,16 @@ bool Geometry::ResolveMissingTexture(GeometryObject* object, const std::wstring&
 {
     if (!object)
         return false;
-    bool loaded = false;
-    if (!imagePath.empty()) {
-        ApplicationSettings::Settings::Instance().SetOpenPath(Utils::GetFolder(imagePath));
-        loaded = object->LoadTextureImage(imagePath);
-    }
-    // Without a picture the coordinates point at nothing: they go, so that the object is not
-    // asked about again at the next import.
-    if (!loaded)
+    object->SetTexturePictureAsked();
+    // Without an answer the coordinates point at nothing: they go. A picture that cannot be read
+    // leaves them, and the object is drawn untextured.
+    if (imagePath.empty()) {
         object->ClearTextureCoordinates();
+        object->InvalidateRenderData(true);
+        return false;
+    }
+    ApplicationSettings::Settings::Instance().SetOpenPath(Utils::GetFolder(imagePath));
+    const bool loaded = object->LoadTextureImage(imagePath);
     object->InvalidateRenderData(true);
     return loaded;
 }

@@ -275,7 +275,11 @@ bool Geometry::SegmentTeeth(History::HistorySet* set, std::wstring* failedNames,
 // ----------------------------------------------------------------------------------------------
 bool Geometry::AddRootCones(History::HistorySet* set, std::wstring* failedNames, std::vector<int>* failedTeeth)
 {
-    return RunToothJob(true, "Adding cones...", set, failedNames, failedTeeth);
+    const bool added = RunToothJob(true, "Adding cones...", set, failedNames, failedTeeth);
+    UpdateGeometry();
+    UpdateState();
+    StateModified();
+    return added;
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -348,16 +352,15 @@ bool Geometry::FindToothContours(History::HistorySet* set)
 // ----------------------------------------------------------------------------------------------
 bool Geometry::MarkContoursDrawn(bool jobResult, History::HistorySet* set)
 {
-    // A failed job has rolled its changes back: the stage stays as it was.
-    if (!jobResult)
-        return false;
+    // A failed job has rolled its own changes back; the snapshot, the stage and the
+    // notifications follow all the same, and the answer is the job's.
     if (set)
         RecordParameters(set, set);
     m_Parameters.segmentationStage = SegmentationStages::ContoursDrawn;
     UpdateGeometry();
     UpdateState();
     StateModified();
-    return true;
+    return jobResult;
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -208,11 +208,11 @@ void Geometry::SetActivePosePivotDrag(const Math::Matrix& view, const Math::Poin
         pivot.x += delta.x;
         group->axisDragDistance -= delta.x;
         break;
-    case Moveable::ZArrow:
+    case Moveable::YArrow:
         pivot.y += delta.y;
         group->axisDragDistance -= delta.y;
         break;
-    case Moveable::YArrow:
+    case Moveable::ZArrow:
         pivot.z += delta.z;
         group->axisDragDistance += delta.z;
         break;

@@ -59,7 +59,7 @@ void Geometry::PaintObjects(std::uint32_t idMin, std::uint32_t idMax)
         GeometryObject* object = record.object;
         if (!ApplySectionClipPlanes(object->GetObjectId()))
             return;
-        if (object->GetTextureCoordinateCount() != 0)
+        if (object->IsTextured())
             table.Color(1.0f, 1.0f, 1.0f, record.color.a);
         else
             table.Color(record.color.r, record.color.g, record.color.b, record.color.a);

@@ -241,7 +241,7 @@ void PaintRegistrationPoints(Geometry& scene, const std::vector<Point>& points, 
 void Geometry::PaintRegistrationModelPoints()
 {
     std::vector<Point> points;
-    for (const Math::GeometryObjectPoint& point : m_Parameters.registrationModelPoints) {
+    for (const Math::GeometryObjectPoint& point : m_Parameters.comparisonPoints) {
         // Points of deleted meshes are left out.
         if (!GetGeometryObject(point.objectId))
             continue;
@@ -270,7 +270,7 @@ void Geometry::PaintPickedObjectPoints()
 void Geometry::PaintRegistrationVolumePoints()
 {
     std::vector<Point> points;
-    for (const Math::VolumePoint& point : m_Parameters.registrationVolumePoints)
+    for (const Math::VolumePoint& point : m_Parameters.basePoints)
         points.push_back(point.point);
     PaintRegistrationPoints(*this, points, 0.0f, 1.0f, 0.0f, 0x00ff00);
 }

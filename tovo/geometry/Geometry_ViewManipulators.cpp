@@ -15,6 +15,23 @@
 
 namespace Tovo::Geometry {
 
+namespace {
+
+// The axis of a hit handle, arrow or ring: the x pair (0x09) 1, the z pair (0x12) 2, the y pair
+// (0x24) 4, nothing 0.
+int HandleAxis(int handle)
+{
+    if (handle & (Moveable::XArrow | Moveable::XRing))
+        return Moveable::XArrow;
+    if (handle & (Moveable::ZArrow | Moveable::ZRing))
+        return Moveable::ZArrow;
+    if (handle & (Moveable::YArrow | Moveable::YRing))
+        return Moveable::YArrow;
+    return 0;
+}
+
+} // namespace
+
 // ----------------------------------------------------------------------------------------------
 Implants::Implant* Geometry::GetDraggableImplant() const
 {
@@ -42,7 +59,7 @@ int Geometry::HitTestCurrentItemManipulator(const Math::Matrix& view, float x, f
     if (!rotate && !(m_ImplantsTabShown || m_ObjectsTabShown || IsSetupToolOn()))
         return 0;
     item->PlaceManipulator();
-    return item->HitTestManipulator(GetDragMatrix(view, item), Math::Point(x, y, 0.0f), rotate);
+    return HandleAxis(item->HitTestManipulator(GetDragMatrix(view, item), Math::Point(x, y, 0.0f), rotate));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -52,7 +69,7 @@ int Geometry::HitTestImplantManipulator(const Math::Matrix& view, float x, float
     if (!implant || implant->IsLocked())
         return 0;
     implant->PlaceManipulator();
-    return implant->HitTestManipulator(GetDragMatrix(view, implant), Math::Point(x, y, 0.0f), rotate);
+    return HandleAxis(implant->HitTestManipulator(GetDragMatrix(view, implant), Math::Point(x, y, 0.0f), rotate));
 }
 
 } // namespace Tovo::Geometry

@@ -90,6 +90,9 @@ public:
     std::uint64_t GetMeshGeneration() const { return m_MeshGeneration; }
     /// Number of texture-coordinate records (one per face when textured).
     int GetTextureCoordinateCount() const { return m_TextureCoordinateCount; }
+    /// Whether the mesh is drawn textured: it has texture coordinates and a texture picture
+    /// (coordinates whose picture could not be read are kept, and the mesh drawn in its colour).
+    bool IsTextured() const { return m_TextureCoordinateCount != 0 && !m_TextureImage.isNull(); }
     /// The texture coordinates (null when none).
     FaceTextureCoordinates* GetTextureCoordinates() { return m_TextureCoordinates.get(); }
     /// The texture coordinates (null when none).

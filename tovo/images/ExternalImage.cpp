@@ -191,14 +191,14 @@ void ExternalImage::EditKeptByBackup(const QImage& edited, const char* format)
     }
     auto* set = new History::HistorySet();
     set->AddCommand(
-        new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Exchanged, observer, backup, m_Path));
+        new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Exchanged, observer, backup, m_Path, nullptr));
     // The sidecar stays where it is (a copy goes aside), so the picture keeps its model meanwhile.
     const std::wstring sidecar = SidecarOf(m_Path);
     if (QFile::exists(Q(sidecar))) {
         const std::wstring sidecarBackup = AsidePath(sidecar, L"");
         QFile::copy(Q(sidecar), Q(sidecarBackup));
         set->AddCommand(new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Exchanged, observer,
-                                                        sidecarBackup, sidecar));
+                                                        sidecarBackup, sidecar, nullptr));
     }
     History::HistoryManager::GetInstance()->PushSet(set);
     NotifyObservers();
@@ -278,7 +278,7 @@ void ExternalImage::Remove()
             const std::wstring aside = AsidePath(path, L"");
             QFile::rename(Q(path), Q(aside));
             set->AddCommand(new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Deleted,
-                                                            m_Observers.front(), aside, path));
+                                                            m_Observers.front(), aside, path, nullptr));
         }
         History::HistoryManager::GetInstance()->PushSet(set);
     }
@@ -308,7 +308,7 @@ bool ExternalImage::Rename(const std::wstring& name, const std::wstring& descrip
             return false;
         if (set)
             set->AddCommand(new HistoryCommandExternalImage(set.get(), HistoryCommandExternalImage::Renamed, observer,
-                                                            newPath, m_Path));
+                                                            newPath, m_Path, nullptr));
     }
     const std::wstring oldSidecar = SidecarOf(m_Path);
     m_Name = name;
@@ -318,7 +318,7 @@ bool ExternalImage::Rename(const std::wstring& name, const std::wstring& descrip
         const std::wstring aside = AsidePath(oldSidecar, L"_p_");
         if (QFile::rename(Q(oldSidecar), Q(aside)))
             set->AddCommand(new HistoryCommandExternalImage(set.get(), HistoryCommandExternalImage::Deleted, observer,
-                                                            aside, oldSidecar));
+                                                            aside, oldSidecar, nullptr));
     } else {
         QFile::remove(Q(oldSidecar));
     }
@@ -326,7 +326,7 @@ bool ExternalImage::Rename(const std::wstring& name, const std::wstring& descrip
     if (set) {
         const std::wstring sidecar = SidecarOf(m_Path);
         set->AddCommand(new HistoryCommandExternalImage(set.get(), HistoryCommandExternalImage::Created, observer,
-                                                        sidecar, AsidePath(sidecar, L"_c_")));
+                                                        sidecar, AsidePath(sidecar, L"_c_"), nullptr));
         History::HistoryManager::GetInstance()->PushSet(set.release());
     }
     NotifyObservers();

@@ -784,24 +784,23 @@ bool DicomLoader::ReadNativeFrame(const std::wstring& path, uint16_t* out) const
 
 void DicomLoader::ToOffsetBinary(uint16_t* s, uint32_t count, int bitsStored, bool isSigned)
 {
-  // Stored = signed value + 32768. Signed data narrower than 16 bits are sign-extended from
-  // their top stored bit; unsigned values that do not fit saturate at 65535 instead of wrapping.
-  // Both are written in 16-bit arithmetic so that the loops vectorize: a signed result always
-  // lies in 0..65535, so wrapping arithmetic gives it exactly.
+  // Stored = (sample + 32768) mod 65536. Signed data narrower than 16 bits are sign-extended from
+  // their top stored bit first. Unsigned samples take the same shift: a value of 32768 or more
+  // wraps below 32768 and keeps its bits, and the series loader, which knows the pixel
+  // representation, takes it back as the unsigned value it was.
   const int bits = bitsStored >= 1 && bitsStored < 16 ? bitsStored : 16;
   const uint16_t mask = static_cast<uint16_t>((1u << bits) - 1);
   const uint16_t sign = static_cast<uint16_t>(1u << (bits - 1));
   const uint16_t bias = static_cast<uint16_t>(32768 - sign);
   if (isSigned) {
-    // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary.
+    // (raw ^ sign) - sign sign-extends; adding 32768 makes it offset binary. A signed result
+    // always lies in 0..65535, so 16-bit wrapping arithmetic gives it exactly (and vectorizes).
     for (uint32_t i = 0; i < count; ++i) {
       s[i] = static_cast<uint16_t>(((s[i] & mask) ^ sign) + bias);
     }
   } else {
-    // Below 32768 the sum is s | 0x8000; from 32768 on it saturates to 0xFFFF.
     for (uint32_t i = 0; i < count; ++i) {
-      const uint16_t top = static_cast<uint16_t>(-(s[i] >> 15));
-      s[i] = static_cast<uint16_t>(s[i] | 0x8000u | top);
+      s[i] = static_cast<uint16_t>(s[i] ^ 0x8000u);
     }
   }
 }
@@ -918,28 +917,30 @@ bool DicomLoader::ReadJPEGPixelData(DicomStream& stream, uint32_t length)
 
 bool DicomLoader::ReadJPEGExtendedReadDataAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG>);
+  return ReadEncapsulatedFrames(stream, "ReadJPEGExtendedReadDataAsSequence", &DicomLoader::DecodeImageItem<&DecodeJPEG>,
+                                false);
 }
 
 bool DicomLoader::ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stream, uint32_t)
 {
   return ReadEncapsulatedFrames(stream, "ReadJPEGLosslessFirstOrderReadDataAsSequence",
-                                &DicomLoader::DecodeLosslessItem);
+                                &DicomLoader::DecodeLosslessItem, true);
 }
 
 bool DicomLoader::ReadJPEG2KAsSequence(DicomStream& stream, uint32_t)
 {
-  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item);
+  return ReadEncapsulatedFrames(stream, "ReadJPEG2KAsSequence", &DicomLoader::DecodeJPEG2000Item, true);
 }
 
-bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder)
+bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder, bool itemsOnly)
 {
   // Every (FFFE,E000) item is one complete compressed frame; items that do not decode (the
-  // offset table, fragments of a frame split over several items) give no frame.
-  uint32_t endLength = 0;
+  // offset table, fragments of a frame split over several items) give no frame. Every other
+  // element has a length to pass over, except with itemsOnly: there the walk goes on with the
+  // next four bytes after any tag but the item and the delimiter, and the delimiter's length,
+  // read after the frames are counted, must be 0.
   for (;;) {
     uint16_t group = 0, element = 0;
-    uint32_t itemLength = 0;
     if (!stream.ReadU16(group)) {
       Tovo::Utils::WriteLog("%s() - read error (0) ", method);
       return false;
@@ -948,32 +949,40 @@ bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method
       Tovo::Utils::WriteLog("%s() - read error (1) ", method);
       return false;
     }
+    const bool item = group == 0xFFFE && element == 0xE000;
+    const bool end = group == 0xFFFE && element == 0xE0DD;
+    if (itemsOnly && end) {
+      break;
+    }
+    if (itemsOnly && !item) {
+      continue;
+    }
+    uint32_t itemLength = 0;
     if (!stream.ReadU32(itemLength)) {
-      Tovo::Utils::WriteLog("%s() - read error (%d) ", method, group == 0xFFFE && element == 0xE0DD ? 4 : 2);
+      Tovo::Utils::WriteLog("%s() - read error (2) ", method);
       return false;
     }
-    if (group == 0xFFFE && element == 0xE0DD) {
-      endLength = itemLength;
+    if (end) {
       break;
     }
     if (itemLength > stream.BytesLeft()) {
       Tovo::Utils::WriteLog("%s() - read error (3)", method);
       return false;
     }
-    if (group != 0xFFFE || element != 0xE000) {
+    if (!item) {
       stream.Skip(itemLength);
       continue;
     }
-    std::unique_ptr<uint8_t[]> item(new (std::nothrow) uint8_t[itemLength ? itemLength : 1]);
-    if (!item) {
+    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[itemLength ? itemLength : 1]);
+    if (!data) {
       Tovo::Utils::WriteLog("%s() - memory error (0)", method);
       return false;
     }
-    if (!stream.Read(item.get(), itemLength)) {
+    if (!stream.Read(data.get(), itemLength)) {
       Tovo::Utils::WriteLog("%s() - read error (3)", method);
       return false;
     }
-    if (!(this->*decoder)(item.get(), itemLength)) {
+    if (!(this->*decoder)(data.get(), itemLength)) {
       return false;
     }
   }
@@ -981,9 +990,16 @@ bool DicomLoader::ReadEncapsulatedFrames(DicomStream& stream, const char* method
     Tovo::Utils::WriteLog("%s() - number of frames are not valid! ", method);
     return false;
   }
-  if (endLength != 0) {
-    Tovo::Utils::WriteLog("%s() - not valid end of sequence", method);
-    return false;
+  if (itemsOnly) {
+    uint32_t endLength = 0;
+    if (!stream.ReadU32(endLength)) {
+      Tovo::Utils::WriteLog("%s() - read error (4) ", method);
+      return false;
+    }
+    if (endLength != 0) {
+      Tovo::Utils::WriteLog("%s() - not valid end of sequence", method);
+      return false;
+    }
   }
   if (m_vecFrames.empty()) {
     Tovo::Utils::WriteLog("%s() - can`t decode any jpeg", method);

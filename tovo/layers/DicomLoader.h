@@ -143,7 +143,9 @@ private:
   bool ReadJPEGExtendedReadDataAsSequence(DicomStream& stream, uint32_t length);
   bool ReadJPEGLosslessFirstOrderReadDataAsSequence(DicomStream& stream, uint32_t length);
   bool ReadJPEG2KAsSequence(DicomStream& stream, uint32_t length);
-  bool ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder);
+  /// The frames of encapsulated pixel data, one per (FFFE,E000) item; itemsOnly walks the tags
+  /// four bytes at a time between the items (the lossless and JPEG 2000 readers).
+  bool ReadEncapsulatedFrames(DicomStream& stream, const char* method, ItemDecoder decoder, bool itemsOnly);
   using FrameDecoder = std::unique_ptr<uint16_t[]> (*)(const uint8_t* data, uint32_t size, uint32_t& width,
                                                         uint32_t& height, uint64_t maxSamples);
   template <FrameDecoder decode>

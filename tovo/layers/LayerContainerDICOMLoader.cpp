@@ -67,30 +67,39 @@ std::string FormatTime(const std::string& text)
   return text.size() == 6 ? text.substr(0, 2) + ":" + text.substr(2, 2) + ":" + text.substr(4, 2) : std::string();
 }
 
-// out[c] = min(max(in[c], low), high) + add for one row. The layers are far larger than the
-// caches and are not read again during loading, so whole 16-byte blocks are written with
-// streaming stores that skip reading the destination lines into the cache first.
-void ShiftRow(uint16_t* out, const uint16_t* in, int count, uint16_t low, uint16_t high, uint16_t add)
+// min(max(s ^ flip, low), high) + add: a saturating shift of the sample with its top bit as flip
+// leaves it.
+uint16_t ShiftSample(uint16_t s, uint16_t flip, uint16_t low, uint16_t high, uint16_t add)
 {
+  return static_cast<uint16_t>(std::min(std::max(static_cast<uint16_t>(s ^ flip), low), high) + add);
+}
+
+// out[c] = ShiftSample(in[c]) for one row. The layers are far larger than the caches and are not
+// read again during loading, so whole 16-byte blocks are written with streaming stores that skip
+// reading the destination lines into the cache first.
+void ShiftRow(uint16_t* out, const uint16_t* in, int count, uint16_t flip, uint16_t low, uint16_t high, uint16_t add)
+{
+  const auto shift = [=](uint16_t s) { return ShiftSample(s, flip, low, high, add); };
   int c = 0;
 #if defined(__SSE2__)
   for (; c < count && (reinterpret_cast<uintptr_t>(out + c) & 15) != 0; ++c) {
-    out[c] = static_cast<uint16_t>(std::min(std::max(in[c], low), high) + add);
+    out[c] = shift(in[c]);
   }
   // Unsigned 16-bit max(a, b) = a + sat(b - a) and min(a, b) = a - sat(a - b) (SSE2 has only
   // the saturating unsigned subtraction).
+  const __m128i vFlip = _mm_set1_epi16(static_cast<short>(flip));
   const __m128i vLow = _mm_set1_epi16(static_cast<short>(low));
   const __m128i vHigh = _mm_set1_epi16(static_cast<short>(high));
   const __m128i vAdd = _mm_set1_epi16(static_cast<short>(add));
   for (; c + 8 <= count; c += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
+    __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c)), vFlip);
     v = _mm_add_epi16(v, _mm_subs_epu16(vLow, v));
     v = _mm_sub_epi16(v, _mm_subs_epu16(v, vHigh));
     _mm_stream_si128(reinterpret_cast<__m128i*>(out + c), _mm_add_epi16(v, vAdd));
   }
 #endif
   for (; c < count; ++c) {
-    out[c] = static_cast<uint16_t>(std::min(std::max(in[c], low), high) + add);
+    out[c] = shift(in[c]);
   }
 }
 
@@ -408,11 +417,16 @@ bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, const std::v
     slope = 1.0;
   }
   const double intercept = slice ? slice->m_fRescaleIntercept : 0.0;
+  // The frames hold (sample + 32768) mod 65536. A signed sample is that minus 32768; an unsigned
+  // one (of 32768 and more too) is that with its top bit turned back, 0 .. 65535.
+  const bool isUnsigned = slice && slice->m_nPixelRepresentation != 1;
+  const uint16_t flip = isUnsigned ? 0x8000 : 0;
+  const double offset = isUnsigned ? 32768.0 : 0.0;
   // Rescaled values saturate at the ends of the 16-bit range instead of wrapping (a bright
   // metal voxel must not turn dark). The usual slope 1 with a whole intercept is a saturating
   // 16-bit add or subtract; any other rescale maps every stored sample through one table.
-  const bool shiftOnly = slope == 1.0 && intercept == std::trunc(intercept) && std::fabs(intercept) < 65536.0;
-  const int shift = shiftOnly ? static_cast<int>(intercept) : 0;
+  const bool shiftOnly = slope == 1.0 && intercept == std::trunc(intercept) && std::fabs(intercept + offset) < 65536.0;
+  const int shift = shiftOnly ? static_cast<int>(intercept + offset) : 0;
   std::unique_ptr<uint16_t[]> table;
   if (!shiftOnly) {
     table.reset(new (std::nothrow) uint16_t[65536]);
@@ -420,18 +434,19 @@ bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, const std::v
       return false;
     }
     for (int s = 0; s < 65536; ++s) {
-      const double value = std::trunc((s - 32768) * slope + intercept + 32768.0);
+      const double sample = isUnsigned ? (s ^ flip) : s - 32768;
+      const double value = std::trunc(sample * slope + intercept + 32768.0);
       table[static_cast<size_t>(s)] = static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0));
     }
   }
   const uint16_t* lut = table.get();
-  // shift >= 0: min(s, 65535 - shift) + shift; shift < 0: max(s, -shift) + shift. Both stay in
-  // 16 bits, so the row loop below vectorizes.
+  // On the sample with its top bit as above, shift >= 0: min(s, 65535 - shift) + shift;
+  // shift < 0: max(s, -shift) + shift. Both stay in 16 bits, so the row loop below vectorizes.
   const uint16_t low = static_cast<uint16_t>(shift < 0 ? -shift : 0);
   const uint16_t high = static_cast<uint16_t>(shift > 0 ? 65535 - shift : 65535);
   const uint16_t add = static_cast<uint16_t>(shift);
-  auto rescale = [lut, low, high, add](uint16_t s) {
-    return lut ? lut[s] : static_cast<uint16_t>(std::min(std::max(s, low), high) + add);
+  auto rescale = [lut, low, high, add, flip](uint16_t s) {
+    return lut ? lut[s] : ShiftSample(s, flip, low, high, add);
   };
 
   // Where one step along each image axis goes: the layers it crosses and the sample offset
@@ -469,7 +484,7 @@ bool LayerContainerDICOMLoader::CopySlice(const DicomLoader* slice, const std::v
             out[c * step] = 0;
           }
         } else if (step == 1 && !lut) {
-          ShiftRow(out, in, columns, low, high, add);
+          ShiftRow(out, in, columns, flip, low, high, add);
         } else {
           for (int c = 0; c < columns; ++c) {
             out[c * step] = rescale(in[c]);

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <new>
 #include <vector>
 
@@ -144,11 +143,6 @@ struct Thinning {
 
 constexpr Thinning SpurThinning{IsSpur, SpurWord, true};
 constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord, false};
-
-// Planes of a slab of the corner-contact thinning. The stack is cut into slabs of this many
-// planes whatever the number of threads, so that which voxels of a contact go does not depend on
-// it.
-constexpr std::size_t ContactSlabPlanes = 8;
 
 // Per word of a width x height plane: the voxels a thinning visits (not in the outer rows and
 // columns).
@@ -361,57 +355,27 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
     } while (total > 100);
 }
 
-// Thins the planes of the stack of the voxels that meet the plane below only across an edge or
-// a corner, until no plane has such a voxel. A plane's thinning reads only the plane and the
-// plane below, so the slabs of even number are thinned side by side on parallel threads, each
-// plane by plane from its bottom against the plane below as it stands, and then the odd ones
-// over them; a plane whose plane below has lost voxels since the plane was last thinned is
-// thinned again, in rounds of the same two steps, until none is. Every plane is left thinned
-// against the plane below as that one is left, as one sweep from the bottom leaves it, and as
-// the slabs do not depend on the number of threads, neither do the voxels that go.
+// Sweeps of the corner-contact thinning, repeated while a sweep clears more than 100 voxels: in a
+// sweep each plane, bottom first, is thinned of the voxels that meet the plane below only across
+// an edge or a corner, against the plane below as the sweep has left it. The test is not
+// monotone (a voxel the plane below loses can save a voxel as well as doom it), so a plane is
+// only thinned once the plane below is final: the planes go one after the other.
 void ThinCornerContacts(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear, std::uint32_t width,
                         const std::vector<std::uint32_t>& visited, SweepBuffers& buffers)
 {
-    const std::size_t count = planes.size();
-    const std::size_t slabs = (count + ContactSlabPlanes - 1) / ContactSlabPlanes;
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
     const std::size_t flagWords = visited.size() / 32 + 1;
-    // The planes to thin (again), and the voxels each slab has cleared. A slab marks the plane
-    // above its top one, which belongs to a slab of the other kind: no slab running beside it.
-    std::vector<char> pending(count, 1);
-    std::vector<int> cleared(slabs, 0);
-    for (bool due = count > 0; due;) {
-        due = false;
-        for (std::size_t parity = 0; parity < 2; ++parity) {
-            std::vector<std::size_t> work;
-            for (std::size_t k = parity; k < slabs; k += 2) {
-                const auto begin = pending.begin() + std::ptrdiff_t(k * ContactSlabPlanes);
-                const auto end = pending.begin() + std::ptrdiff_t(std::min(count, (k + 1) * ContactSlabPlanes));
-                if (std::find(begin, end, char(1)) != end)
-                    work.push_back(k);
-            }
-            due = due || !work.empty();
-            Tovo::Utils::ParallelSlabs(work.size(), 1, [&](std::size_t from, std::size_t to) {
-                for (std::size_t j = from; j < to; ++j) {
-                    const std::size_t k = work[j];
-                    for (std::size_t i = k * ContactSlabPlanes; i < std::min(count, (k + 1) * ContactSlabPlanes); ++i) {
-                        if (!pending[i])
-                            continue;
-                        pending[i] = 0;
-                        BitPlane plane{planes[i], width};
-                        const int lost = ThinPlane(plane, i == 0 ? none : BitPlane{planes[i - 1], width}, none,
-                                                   CornerContactThinning, visited,
-                                                   buffers.dirty.data() + i * flagWords);
-                        cleared[k] += lost;
-                        if (lost > 0 && i + 1 < count)
-                            pending[i + 1] = 1;
-                    }
-                }
-            });
+    int total = 0;
+    do {
+        total = 0;
+        for (std::size_t i = 0; i < planes.size(); ++i) {
+            BitPlane plane{planes[i], width};
+            total += ThinPlane(plane, i == 0 ? none : BitPlane{planes[i - 1], width}, none, CornerContactThinning,
+                               visited, buffers.dirty.data() + i * flagWords);
         }
-    }
-    Tovo::Utils::WriteLog("Total deleted %d", std::accumulate(cleared.begin(), cleared.end(), 0));
+        Tovo::Utils::WriteLog("Total deleted %d", total);
+    } while (total > 100);
 }
 
 } // namespace

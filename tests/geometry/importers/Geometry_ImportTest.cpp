@@ -118,16 +118,22 @@ TEST_F(SceneImport, MissingTextureAnsweredNoDropsCoordinates)
     EXPECT_TRUE(m_Scene.CheckTextureFiles().empty());
 }
 
-TEST_F(SceneImport, AnUnreadableTexturePictureDropsCoordinates)
+TEST_F(SceneImport, AnUnreadableTexturePictureKeepsTheCoordinatesAndIsAskedForOnce)
 {
     ASSERT_TRUE(m_Scene.ImportModelFile(
         Write("textured.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n"), nullptr, nullptr, -1, L"", nullptr));
     const std::vector<Geometry::MissingTexture> missing = m_Scene.CheckTextureFiles();
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_FALSE(m_Scene.ResolveMissingTexture(missing[0].object, Write("broken.png", "not a picture")));
-    EXPECT_TRUE(missing[0].object->GetTextureImage().isNull());
-    EXPECT_EQ(missing[0].object->GetTextureCoordinateCount(), 0);
+    EXPECT_TRUE(missing[0].object->GetTextureImage().isNull()) << "shown untextured";
+    EXPECT_EQ(missing[0].object->GetTextureCoordinateCount(), 1) << "one face keeps its coordinates";
     EXPECT_TRUE(m_Scene.CheckTextureFiles().empty()) << "asked about again";
+    // A later import asks about its own object only.
+    ASSERT_TRUE(m_Scene.ImportModelFile(
+        Write("second.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 3/1\n"), nullptr, nullptr, -1, L"", nullptr));
+    const std::vector<Geometry::MissingTexture> next = m_Scene.CheckTextureFiles();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].object->GetName(), L"second");
 }
 
 TEST_F(SceneImport, AppendTakesOverObjectsAsOneUndoStep)

@@ -535,7 +535,7 @@ void PictureTabWidget::TakePictureActionTriggered()
             continue;
         const std::wstring backup = temporaryFolder + Utils::GetTimeStamp() + QFileInfo(added).fileName().toStdWString();
         set->AddCommand(new HistoryCommandExternalImage(set, HistoryCommandExternalImage::Created, this,
-                                                        added.toStdWString(), backup));
+                                                        added.toStdWString(), backup, scene));
     }
     History::HistoryManager::GetInstance()->PushSet(set);
     UpdateState();

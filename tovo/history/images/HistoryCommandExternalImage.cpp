@@ -1,5 +1,6 @@
 #include "tovo/history/images/HistoryCommandExternalImage.h"
 
+#include "tovo/geometry/Geometry.h"
 #include "tovo/images/ExternalImage.h"
 #include "tovo/images/ExternalImageObserver.h"
 
@@ -20,9 +21,10 @@ HistoryCommandExternalImage::HistoryCommandExternalImage(HistorySet* owner, Tran
 HistoryCommandExternalImage::HistoryCommandExternalImage(HistorySet* owner, FileKind kind,
                                                          Tovo::Images::ExternalImageObserver* observer,
                                                          const std::wstring& firstPath,
-                                                         const std::wstring& secondPath)
+                                                         const std::wstring& secondPath,
+                                                         Tovo::Geometry::Geometry* scene)
     : HistoryCommand(owner), transform(false), kind(kind), observer(observer), firstPath(firstPath),
-      secondPath(secondPath)
+      secondPath(secondPath), scene(scene)
 {
 }
 
@@ -75,10 +77,12 @@ void HistoryCommandExternalImage::Swap()
 
 void HistoryCommandExternalImage::EndUpdate()
 {
-    if (!observer)
-        return;
-    observer->UpdateState();
-    observer->UpdatePictures();
+    if (observer) {
+        observer->UpdateState();
+        observer->UpdatePictures();
+    }
+    if (scene)
+        scene->NotifyImagesChanged();
 }
 
 void HistoryCommandExternalImage::Release()

@@ -5,6 +5,9 @@
 
 #include <string>
 
+namespace Tovo::Geometry {
+class Geometry;
+}
 namespace Tovo::Images {
 class ExternalImageObserver;
 }
@@ -26,15 +29,17 @@ public:
     /// A transform-mode command on the picture file at path.
     HistoryCommandExternalImage(HistorySet* owner, TransformKind kind, Tovo::Images::ExternalImageObserver* observer,
                                 const std::wstring& path);
-    /// A rename- or exchange-mode command on the two paths.
+    /// A rename- or exchange-mode command on the two paths; the scene (may be null) reloads its
+    /// pictures after every undo and redo.
     HistoryCommandExternalImage(HistorySet* owner, FileKind kind, Tovo::Images::ExternalImageObserver* observer,
-                                const std::wstring& firstPath, const std::wstring& secondPath);
+                                const std::wstring& firstPath, const std::wstring& secondPath,
+                                Tovo::Geometry::Geometry* scene);
 
     /// Nothing.
     void BeginUpdate() override {}
     /// Applies the mode's exchange.
     void Swap() override;
-    /// The observer's UpdateState and UpdatePictures.
+    /// The observer's UpdateState and UpdatePictures, then the scene's NotifyImagesChanged.
     void EndUpdate() override;
     /// A rename-mode Deleted command removes the file put aside.
     void Release() override;
@@ -48,6 +53,7 @@ private:
     Tovo::Images::ExternalImageObserver* observer;
     std::wstring firstPath;
     std::wstring secondPath;
+    Tovo::Geometry::Geometry* scene = nullptr;
 };
 
 } // namespace Tovo::History::Images
