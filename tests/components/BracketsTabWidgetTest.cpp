@@ -427,8 +427,10 @@ TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
     });
     tab->GetXmlButton()->click();
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(QDir(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath())),
-              QDir(folder.path()));
+    // Kept with its separator: the other dialogs append a file name to the remembered folder, and
+    // without it they would propose "<parent>/<folder><name>" beside the folder.
+    EXPECT_EQ(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath()).toStdString(),
+              (QDir(folder.path()).absolutePath() + QLatin1Char('/')).toStdString());
 }
 
 TEST_F(BracketsTab, SemiAutomaticSetUpRefusesAnArchWithoutASetThenGivesEveryToothItsSetAsOneStep)
