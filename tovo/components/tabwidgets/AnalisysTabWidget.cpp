@@ -414,8 +414,13 @@ void AnalisysTabWidget::SetStudy(Studies::Study* study, bool onlyMeasurementFiel
             m_SymetryTable->setRowCount(0);
             m_SymetryHeightsTable->setRowCount(0);
         }
-        if (scene)
+        if (scene) {
             UpdatePARIndex(*scene);
+        } else {
+            // The scene an open measurement panel was bound to goes with its study.
+            m_OverjetPanel->SetGeometry(nullptr);
+            m_OverbitePanel->SetGeometry(nullptr);
+        }
         return;
     }
     m_Updating = true;
