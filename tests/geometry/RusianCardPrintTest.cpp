@@ -247,8 +247,14 @@ TEST(RusianCardText, LongTextsBreakAfterTheLastSpaceOfAHundredCharacters)
         {QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
         {QStringLiteral("first line\nsecond line"), QStringLiteral("first line\nsecond line")},
         {words150, firstLine + QLatin1Char('\n') + words.mid(20).join(QLatin1Char(' '))},
-        // A run without spaces is cut into hundreds.
-        {unbroken, QString(100, 'x') + '\n' + QString(100, 'x') + '\n' + QString(30, 'x')},
+        // The count starts again at the break, not at the new line's start: the 101st character
+        // after the first break is the second "d", so the second line runs to the space before
+        // the d's (105 characters), not to the one before the c's.
+        {QString(90, 'a') + ' ' + QString(20, 'b') + ' ' + QString(83, 'c') + ' ' + QString(20, 'd'),
+         QString(90, 'a') + " \n" + QString(20, 'b') + ' ' + QString(83, 'c') + " \n" + QString(20, 'd')},
+        // A run without spaces is cut before the character that the count reaches, and that
+        // character is not counted again on the new line.
+        {unbroken, QString(100, 'x') + '\n' + QString(101, 'x') + '\n' + QString(29, 'x')},
         // A line feed starts the count again, and a space before it does not end the next line.
         {QStringLiteral("a b\n") + QString(150, 'y'), QStringLiteral("a b\n") + QString(100, 'y') + '\n' + QString(50, 'y')},
     };

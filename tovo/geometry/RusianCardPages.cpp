@@ -125,7 +125,9 @@ QString BreakCardText(const QString& text)
             broken += text.mid(lineStart, end - lineStart + 1) + QLatin1Char('\n');
             lineStart = end + 1;
             lastSpace = -1;
-            count = i - end;
+            // The count starts again at the break: the characters after the last space already
+            // seen on the new line are not counted, so the next line may run a few longer.
+            count = 0;
         }
     }
     return broken + text.mid(lineStart);
