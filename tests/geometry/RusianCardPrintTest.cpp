@@ -276,7 +276,7 @@ RusianCardData* FilledCard()
     card->BirthDate = QDate(1999, 3, 17);
     card->RegistrationRegion = L"Region1";
     card->Workplace = L"Workplace9";
-    card->ReferralMainDiagnosis = L"Diag1\n\nDiag2";
+    card->ReferralMainDiagnosis = L"Diag1\n\nDiag2\n"; // printed with every line feed a comma
     card->ArtificialFeedingFrom = 7;
     card->FaceWidth = 131;
     card->ToothAnomalies[0][3][0] = 8;  // tooth 18, position
@@ -340,7 +340,7 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {1, "1999", {3850, 3690, 300, 70}, true},
         {1, "Region1", {3380, 3820, 500, 90}, false},
         {2, "Workplace9", {1130, 1600, 500, 90}, false},
-        {2, "Diag1,Diag2", {980, 2965, 3000, 90}, false},
+        {2, "Diag1,,Diag2,", {980, 2965, 3000, 90}, false},
         {2, "7", {2710, 4200, 160, 90}, true},
         {3, "131", {2680, 675, 200, 90}, true},
         {3, "Тр", {1367, 4599, 241, 90}, true},
