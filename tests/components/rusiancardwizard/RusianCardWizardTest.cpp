@@ -810,7 +810,9 @@ TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
 
 TEST(RusianCardWizard, DatesOfTheEditorRangeRoundTrip)
 {
-    for (const QDate& date : {QDate(2000, 1, 1), QDate(1900, 1, 2), QDate(2024, 2, 29)}) {
+    // The editors' earliest date and those before it are real dates too when a card holds them.
+    for (const QDate& date :
+         {QDate(2000, 1, 1), QDate(1900, 1, 2), QDate(2024, 2, 29), QDate(1900, 1, 1), QDate(1850, 7, 4)}) {
         RusianCardData card;
         card.BirthDate = date;
         {
