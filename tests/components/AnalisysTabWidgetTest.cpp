@@ -396,6 +396,18 @@ TEST_F(AnalisysTabWidgetTest, AnOpenMeasuredParPanelLetsGoOfTheSceneWhenTheStudy
     }
 }
 
+TEST_F(AnalisysTabWidgetTest, ShowingTheTabPicksTheSymmetryAgainAlsoForAComparisonStudy)
+{
+    Choose(QStringLiteral("Symmetry"));
+    study->SetComparison(true);
+    tab->hide();
+    scene->GetParameters().pickMode = 0;
+    const int steps = UndoSteps();
+    tab->show(); // the dock widget tells its visibility as it is shown
+    EXPECT_EQ(scene->GetParameters().pickMode, 17);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewOne)
 {
     Choose(QStringLiteral("Symmetry"));

@@ -624,12 +624,13 @@ void AnalisysTabWidget::visibilityChangedSlot(bool visible)
             m_Tip->hide();
     }
     Geometry::Geometry* scene = ActiveScene();
-    if (comparison || !scene)
-        return;
-    if (visible && dynamic_cast<SymetryAnalyse*>(scene->GetParameters().currentAnalysis)) {
-        // Entering symmetry picking again on showing the tab is no undo step.
+    if (visible && scene && dynamic_cast<SymetryAnalyse*>(scene->GetParameters().currentAnalysis)) {
+        // Entering symmetry picking again on showing the tab is no undo step, a comparison
+        // study's scene included.
         scene->StartSymmetryPicking(nullptr, false);
     }
+    if (comparison || !scene)
+        return;
     if (!visible) {
         m_Tip->hide();
         return;
