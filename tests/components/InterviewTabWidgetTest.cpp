@@ -570,6 +570,22 @@ double GreenShare(const QImage& image, QPoint at)
     return green / 49.0;
 }
 
+TEST(InterviewTemplateEditor, UpWithNoCurrentQuestionMovesNothingAndSetsTheEditorToAdd)
+{
+    InterviewWizard editor(QStringLiteral("Interview"), nullptr);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* save = editor.findChild<QPushButton*>(QStringLiteral("saveQuestion"));
+    auto* remove = editor.findChild<QPushButton*>(QStringLiteral("removeQuestion"));
+    ASSERT_TRUE(save->isVisible());
+    ASSERT_TRUE(remove->isEnabled());
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("moveQuestionUp")), Qt::LeftButton);
+    EXPECT_FALSE(save->isVisible());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(editor.findChild<QPushButton*>(QStringLiteral("addQuestion"))->isEnabled());
+    EXPECT_EQ(editor.findChild<QListWidget*>(QStringLiteral("questionList"))->count(), 0);
+}
+
 TEST(InterviewToothPicker, EachToothClickedMarksItsOwnFlagAndShowsGreen)
 {
     DoctorInterview interview;
