@@ -820,7 +820,7 @@ void AnalisysTabWidget::CreateJuxtapositionClicked()
     if (name.empty())
         name = tr("analyses").toStdWString();
     const QString proposed =
-        QString::fromStdWString(settings.GetOpenPath() + Utils::ChangeFileExtension(name, L".pdf"));
+        QString::fromStdWString(Utils::WithTrailingSeparator(settings.GetOpenPath()) + Utils::ChangeFileExtension(name, L".pdf"));
     const QString chosen = QFileDialog::getSaveFileName(this, tr("Save analyse PDF as"), proposed,
                                                         tr("PDF files (*.pdf)"), nullptr,
                                                         QFileDialog::DontUseNativeDialog);
