@@ -7,10 +7,10 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -80,7 +80,7 @@ void MainWindow::CreateCDContainerActionTriggeredStep2()
     const QStringList chosen = cdContainerDialog ? cdContainerDialog->selectedFiles() : QStringList();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return;
-    Settings::Instance().SetOpenPath(QFileInfo(chosen.front()).absolutePath().toStdWString());
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(chosen.front().toStdWString()));
     BuildContainer(chosen.front(), true, false);
 }
 

@@ -230,8 +230,7 @@ void MainWindow::GeneratePDFwithSixViews()
     const QString path = QFileDialog::getSaveFileName(this, tr("Save PDF as"), proposed, tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
-    const QFileInfo target(path);
-    Settings::Instance().SetOpenPath(target.absolutePath().toStdWString());
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
     const auto patient = form.PatientFields();
     const auto caseData = form.CaseFields();
     QString error;
