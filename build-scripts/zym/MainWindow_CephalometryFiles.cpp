@@ -5,6 +5,7 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/cephalometry/Cephalometry.h"
 #include "tovo/components/ExportCephalometryDialog.h"
+#include "tovo/utils/Files.h"
 #include "tovo/utils/Log.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ void MainWindow::ImportCephalometryActionTiggered()
     if (source.isEmpty())
         return;
     const QFileInfo file(source);
-    settings.SetOpenPath(QDir::toNativeSeparators(file.absolutePath()).toStdWString());
+    settings.SetOpenPath(Tovo::Utils::GetFolder(QDir::toNativeSeparators(file.absoluteFilePath()).toStdWString()));
     // Only a definition the cephalometry tab can start an analysis from goes into the folder.
     Tovo::Cephalometry::Cephalometry definition(nullptr);
     if (definition.Load(source.toStdWString()) != Tovo::Cephalometry::DefinitionStatus::Valid) {
@@ -86,7 +87,7 @@ void MainWindow::ExportCephalometryActionTiggered()
                                                              QString::fromStdWString(settings.GetOpenPath()));
     if (source.isEmpty() || folder.isEmpty())
         return;
-    settings.SetOpenPath(QDir::toNativeSeparators(folder).toStdWString());
+    settings.SetOpenPath(Tovo::Utils::WithTrailingSeparator(QDir::toNativeSeparators(folder).toStdWString()));
     const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
     if (QFileInfo::exists(target) &&
         QMessageBox::question(this, tr("Export cephalometry"),

@@ -8,10 +8,10 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMessageBox>
 
 #include <new>
@@ -64,7 +64,7 @@ void MainWindow::CreateCDContainerActionTriggeredStep2()
     // "*.iso" is no CD folder.
     const bool iso = cdContainerDialog->fileMode() != QFileDialog::Directory;
     if (iso)
-        Settings::Instance().SetOpenPath(QFileInfo(target).absolutePath().toStdWString());
+        Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(target.toStdWString()));
     BuildContainer(target, iso);
 }
 

@@ -241,8 +241,7 @@ void MainWindow::GeneratePDFwithSixViews()
     // it gets it, so that the folder and the PDF never take the same name.
     if (!path.endsWith(kPdfSuffix, Qt::CaseInsensitive))
         path += kPdfSuffix;
-    const QFileInfo target(path);
-    Settings::Instance().SetOpenPath(target.absolutePath().toStdWString());
+    Settings::Instance().SetOpenPath(Tovo::Utils::GetFolder(path.toStdWString()));
     const auto patient = form.PatientFields();
     const auto caseData = form.CaseFields();
     QString error;

@@ -16,11 +16,13 @@
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/MeasurementEdit.h"
 #include "tovo/components/PARIndexBuccalOcclusionWidget.h"
+#include "tovo/components/PARIndexOverbiteWidget.h"
 #include "tovo/components/PARIndexOverjetWidget.h"
 #include "tovo/components/PARIndexSegmentSumWidget.h"
 #include "tovo/components/tabwidgets/AnalisysTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/Measurement.h"
+#include "tovo/measurements/OverbiteMeasurement.h"
 #include "tovo/measurements/OverjetMeasurement.h"
 #include "tovo/measurements/PARIndexAnalyse.h"
 #include "tovo/measurements/Symetry.h"
@@ -347,6 +349,63 @@ TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesA
     EXPECT_EQ(display(8)->text(), QStringLiteral("-"));
     EXPECT_EQ(par->GetEntries()[4], -1);
     EXPECT_TRUE(overjet->IsVisible());
+}
+
+TEST_F(AnalisysTabWidgetTest, AnOpenMeasuredParPanelLetsGoOfTheSceneWhenTheStudyCloses)
+{
+    const struct {
+        int display;
+        QWidget* panel;
+    } cases[] = {{8, tab->findChild<Components::PARIndexOverjetWidget*>()},
+                 {9, tab->findChild<Components::PARIndexOverbiteWidget*>()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        if (!study) {
+            LoadSample(Ct::File, true);
+            scene = study->GetActiveGeometry();
+        }
+        // One bite measurement of each kind, so that the panel lists a row before the study closes.
+        auto* overjet = new Measurements::OverjetMeasurement(scene, L"Overjet");
+        auto* overbite = new Measurements::OverbiteMeasurement(scene, L"Overbite");
+        for (Measurements::Measurement* bite : std::initializer_list<Measurements::Measurement*>{overjet, overbite}) {
+            bite->SetPoint(0, Math::GeometryObjectPoint(Math::Point(0, 0, 0), -1));
+            bite->SetPoint(1, Math::GeometryObjectPoint(Math::Point(0, 0, 0), -1));
+            bite->SetPoint(2, Math::GeometryObjectPoint(Math::Point(0, 3, 0), -1));
+            scene->GetMeasurements().push_back(bite);
+        }
+        tab->SetStudy(study.get());
+        Choose(QStringLiteral("PAR index"));
+        QTest::mouseClick(tab->findChild<QLabel*>(QStringLiteral("par%1").arg(c.display)), Qt::LeftButton);
+        QTRY_VERIFY(c.panel->isVisible());
+        auto* list = c.panel->findChild<QComboBox*>(QStringLiteral("measurementList"));
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentIndex(0);
+
+        // The main window closes the study: the tab hears of it first, then the study goes.
+        tab->SetStudy(nullptr);
+        study.reset();
+        scene = nullptr;
+        EXPECT_EQ(list->count(), 0);
+        auto* show = c.panel->findChild<QPushButton*>(QStringLiteral("showButton"));
+        EXPECT_FALSE(show->isEnabled());
+        // Neither button nor Apply reaches the closed study's scene.
+        QMetaObject::invokeMethod(show, "click");
+        QTest::mouseClick(c.panel->findChild<QPushButton*>(QStringLiteral("makeButton")), Qt::LeftButton);
+        QTest::mouseClick(c.panel->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
+        EXPECT_FALSE(c.panel->isVisible());
+    }
+}
+
+TEST_F(AnalisysTabWidgetTest, ShowingTheTabPicksTheSymmetryAgainAlsoForAComparisonStudy)
+{
+    Choose(QStringLiteral("Symmetry"));
+    study->SetComparison(true);
+    tab->hide();
+    scene->GetParameters().pickMode = 0;
+    const int steps = UndoSteps();
+    tab->show(); // the dock widget tells its visibility as it is shown
+    EXPECT_EQ(scene->GetParameters().pickMode, 17);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewOne)

@@ -414,6 +414,21 @@ TEST_F(BracketsTab, PositionOnTheContourResetUseAndToothMeasurementAsAUser)
     EXPECT_FALSE(scene->IsBracketMeasurementActive());
 }
 
+TEST_F(BracketsTab, ShowBracketOnWireIsOfferedOnlyOnceTheSegmentationIsFinished)
+{
+    AddTeeth();
+    // Stage 4 has the teeth clipped but not finished; stage 5 is the finished segmentation.
+    const struct {
+        int stage;
+        bool enabled;
+    } cases[] = {{0, false}, {3, false}, {4, false}, {5, true}};
+    for (const auto& c : cases) {
+        scene->SetSegmentationStage(c.stage, nullptr);
+        tab->SetStudy(study.get());
+        EXPECT_EQ(tab->GetOnWireBox()->isEnabled(), c.enabled) << c.stage;
+    }
+}
+
 TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
 {
     AddTeeth();
@@ -427,8 +442,10 @@ TEST_F(BracketsTab, ChoosingAnXmlPathWritesNoFileAndRemembersTheFolder)
     });
     tab->GetXmlButton()->click();
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(QDir(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath())),
-              QDir(folder.path()));
+    // Kept with its separator: the other dialogs append a file name to the remembered folder, and
+    // without it they would propose "<parent>/<folder><name>" beside the folder.
+    EXPECT_EQ(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath()).toStdString(),
+              (QDir(folder.path()).absolutePath() + QLatin1Char('/')).toStdString());
 }
 
 TEST_F(BracketsTab, SemiAutomaticSetUpRefusesAnArchWithoutASetThenGivesEveryToothItsSetAsOneStep)

@@ -390,6 +390,24 @@ TEST_F(ContourTab, PreviousBeforeAnySegmentationAsksTheChoiceAgain)
     EXPECT_EQ(Scene().GetContourView(), 3);
 }
 
+TEST_F(ContourTab, WithoutAStudyTheTabShowsNeitherActionsNorToothControls)
+{
+    ShowAnswering("Manual segmentation");
+    ASSERT_TRUE(tab->GetToolAction(ContourTabWidget::ShowToothContoursAction)->isVisible());
+    ASSERT_TRUE(tab->GetToothEdit(0)->isVisible());
+    // The window closes the study: the tab hears of it before the study goes.
+    tab->SetStudy(nullptr);
+    study.reset();
+    for (int action = 0; action < ContourTabWidget::ToolActionCount; ++action)
+        EXPECT_FALSE(tab->GetToolAction(static_cast<ContourTabWidget::ToolAction>(action))->isVisible()) << action;
+    for (int tooth = 0; tooth < ContourTabWidget::ToothCount; ++tooth) {
+        EXPECT_FALSE(tab->GetToothEdit(tooth)->isVisible()) << tooth;
+        EXPECT_FALSE(tab->GetToothEdit(tooth)->isEnabled()) << tooth;
+    }
+    for (int view = 1; view <= ContourTabWidget::StepCount; ++view)
+        EXPECT_FALSE(tab->GetStepPanel(view)->isVisible()) << view;
+}
+
 TEST_F(ContourTab, ComparisonStudyAsksNothingAndShowsNoTip)
 {
     ApplicationSettings::Settings::Instance().ShowTips = true;

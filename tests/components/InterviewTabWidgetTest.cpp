@@ -145,6 +145,22 @@ protected:
     std::unique_ptr<InterviewTabWidget> tab;
 };
 
+TEST_F(InterviewTabWidgetTest, TemplatesAreListedByNameIgnoringCase)
+{
+    // Made out of order, so that neither a listing by age (either way) nor one by case-sensitive
+    // name gives the box's order.
+    for (const char* name : {"delta.xml", "Zulu.xml", "alpha.xml", "gamma.xml", "Beta.xml", "Echo.xml"}) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    tab->SetStudy(study.get());
+    auto* box = tab->findChild<QComboBox*>(QStringLiteral("templates"));
+    QStringList listed;
+    for (int row = 0; row < box->count(); ++row)
+        listed << box->itemText(row);
+    EXPECT_EQ(listed, (QStringList{"alpha.xml", "Beta.xml", "delta.xml", "Echo.xml", "gamma.xml", "Zulu.xml"}));
+}
+
 TEST_F(InterviewTabWidgetTest, TemplateWrittenInTheEditorIsSavedAndHostileNamesAreRefused)
 {
     EXPECT_FALSE(tab->findChild<QAction*>(QStringLiteral("startInterview"))->isEnabled());
@@ -552,6 +568,22 @@ double GreenShare(const QImage& image, QPoint at)
         }
     }
     return green / 49.0;
+}
+
+TEST(InterviewTemplateEditor, UpWithNoCurrentQuestionMovesNothingAndSetsTheEditorToAdd)
+{
+    InterviewWizard editor(QStringLiteral("Interview"), nullptr);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    auto* save = editor.findChild<QPushButton*>(QStringLiteral("saveQuestion"));
+    auto* remove = editor.findChild<QPushButton*>(QStringLiteral("removeQuestion"));
+    ASSERT_TRUE(save->isVisible());
+    ASSERT_TRUE(remove->isEnabled());
+    QTest::mouseClick(editor.findChild<QPushButton*>(QStringLiteral("moveQuestionUp")), Qt::LeftButton);
+    EXPECT_FALSE(save->isVisible());
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(editor.findChild<QPushButton*>(QStringLiteral("addQuestion"))->isEnabled());
+    EXPECT_EQ(editor.findChild<QListWidget*>(QStringLiteral("questionList"))->count(), 0);
 }
 
 TEST(InterviewToothPicker, EachToothClickedMarksItsOwnFlagAndShowsGreen)

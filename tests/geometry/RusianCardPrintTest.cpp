@@ -247,8 +247,14 @@ TEST(RusianCardText, LongTextsBreakAfterTheLastSpaceOfAHundredCharacters)
         {QString(40, QLatin1Char('a')), QString(40, QLatin1Char('a'))},
         {QStringLiteral("first line\nsecond line"), QStringLiteral("first line\nsecond line")},
         {words150, firstLine + QLatin1Char('\n') + words.mid(20).join(QLatin1Char(' '))},
-        // A run without spaces is cut into hundreds.
-        {unbroken, QString(100, 'x') + '\n' + QString(100, 'x') + '\n' + QString(30, 'x')},
+        // The count starts again at the break, not at the new line's start: the 101st character
+        // after the first break is the second "d", so the second line runs to the space before
+        // the d's (105 characters), not to the one before the c's.
+        {QString(90, 'a') + ' ' + QString(20, 'b') + ' ' + QString(83, 'c') + ' ' + QString(20, 'd'),
+         QString(90, 'a') + " \n" + QString(20, 'b') + ' ' + QString(83, 'c') + " \n" + QString(20, 'd')},
+        // A run without spaces is cut before the character that the count reaches, and that
+        // character is not counted again on the new line.
+        {unbroken, QString(100, 'x') + '\n' + QString(101, 'x') + '\n' + QString(29, 'x')},
         // A line feed starts the count again, and a space before it does not end the next line.
         {QStringLiteral("a b\n") + QString(150, 'y'), QStringLiteral("a b\n") + QString(100, 'y') + '\n' + QString(50, 'y')},
     };
@@ -270,7 +276,7 @@ RusianCardData* FilledCard()
     card->BirthDate = QDate(1999, 3, 17);
     card->RegistrationRegion = L"Region1";
     card->Workplace = L"Workplace9";
-    card->ReferralMainDiagnosis = L"Diag1\n\nDiag2";
+    card->ReferralMainDiagnosis = L"Diag1\n\nDiag2\n"; // printed with every line feed a comma
     card->ArtificialFeedingFrom = 7;
     card->FaceWidth = 131;
     card->ToothAnomalies[0][3][0] = 8;  // tooth 18, position
@@ -334,7 +340,7 @@ TEST_F(RusianCardPrintTest, TwelveA4PagesWithEveryValueInItsBox)
         {1, "1999", {3850, 3690, 300, 70}, true},
         {1, "Region1", {3380, 3820, 500, 90}, false},
         {2, "Workplace9", {1130, 1600, 500, 90}, false},
-        {2, "Diag1,Diag2", {980, 2965, 3000, 90}, false},
+        {2, "Diag1,,Diag2,", {980, 2965, 3000, 90}, false},
         {2, "7", {2710, 4200, 160, 90}, true},
         {3, "131", {2680, 675, 200, 90}, true},
         {3, "Тр", {1367, 4599, 241, 90}, true},

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <limits>
 
 namespace Tovo::Interviews {
 namespace {
@@ -63,6 +66,15 @@ TEST(DoctorInterview, TopicColoursFollowChoicesDescriptionsAndTeeth)
              r.necessaryTreatment = 2;
              r.necessaryTreatmentDescription = L"x";
              r.necessaryTreatmentTeeth[9] = 1;
+         },
+         &DoctorInterview::NecessaryTreatmentColor, Green},
+        // Flags as a crafted study file may hold them: their sum is taken whole, never wrapped.
+        {"treatment NO with text and every flag at the largest int",
+         [](DoctorInterview& r) {
+             r.necessaryTreatment = 2;
+             r.necessaryTreatmentDescription = L"x";
+             std::fill(std::begin(r.necessaryTreatmentTeeth), std::end(r.necessaryTreatmentTeeth),
+                       std::numeric_limits<int>::max());
          },
          &DoctorInterview::NecessaryTreatmentColor, Green},
         {"treatment NO with a tooth, no text",

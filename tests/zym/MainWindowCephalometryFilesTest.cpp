@@ -93,6 +93,9 @@ TEST_F(MainWindowCephalometryFiles, ImportExportAndDeleteADefinition)
         window.GetAction("Import cephalometry")->trigger();
         EXPECT_TRUE(boxes.titles.isEmpty());
         EXPECT_EQ(Read(target), Read(Definition));
+        // The source's folder is remembered with its separator, as every open folder is.
+        EXPECT_EQ(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath()).toStdString(),
+                  (QFileInfo(source).absolutePath() + QLatin1Char('/')).toStdString());
     }
     // One of the same name replaces it only when the user says so.
     QByteArray changed = Read(Definition).replace("Fixture analysis", "Changed analysis");
@@ -125,6 +128,8 @@ TEST_F(MainWindowCephalometryFiles, ImportExportAndDeleteADefinition)
         EXPECT_FALSE(rows.contains(QFileInfo(subfolder).fileName()));
         EXPECT_TRUE(boxes.titles.isEmpty());
         EXPECT_EQ(Read(exportFolder.filePath(name)), changed);
+        EXPECT_EQ(QString::fromStdWString(Tovo::ApplicationSettings::Settings::Instance().GetOpenPath()).toStdString(),
+                  (exportFolder.path() + QLatin1Char('/')).toStdString());
     }
     QFile::remove(other);
     QDir().rmdir(subfolder);

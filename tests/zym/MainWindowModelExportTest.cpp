@@ -149,6 +149,8 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
     window.show();
     Open(window);
     const QString target = dir.filePath("out.stlx");
+    // The open folder kept without its separator, as earlier runs kept some folders.
+    Settings::Instance().SetOpenPath(dir.path().toStdWString());
     const std::wstring openPath = Settings::Instance().GetOpenPath();
     {
         // The scene has no named group: the file is proposed under the study's name.
@@ -163,6 +165,7 @@ TEST_F(MainWindowModelExport, ExportWritesTheSceneWhereTheUserSaysAndCancelWrite
         ASSERT_TRUE(Tovo::Test::WaitUntil([&title] { return !title.isEmpty(); }));
         EXPECT_EQ(title, QStringLiteral("Export object"));
         EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("jaw.stlx")) << proposed.toStdString();
+        EXPECT_EQ(QFileInfo(proposed).absolutePath(), QDir(dir.path()).absolutePath()) << proposed.toStdString();
         EXPECT_TRUE(boxes.titles.isEmpty());
     }
     EXPECT_EQ(Settings::Instance().GetOpenPath(), openPath) << "a cancelled dialog keeps the open folder";

@@ -43,6 +43,7 @@ void PARIndexMeasuredPanel::SetGeometry(Geometry::Geometry* scene)
     m_Geometry = scene;
     if (!scene) {
         m_Measurements->clear();
+        m_Show->setEnabled(false);
         return;
     }
     const int current = m_Measurements->currentIndex();

@@ -1,9 +1,9 @@
 #include "tovo/components/PrintWizard.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/utils/Files.h"
 
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,7 +97,7 @@ void PrintWizard::Browse()
                                                       BasePrintWizard::tr("Image files (*.png)"));
     if (path.isEmpty())
         return;
-    Settings::Instance().SetOpenPath(QFileInfo(path).absolutePath().toStdWString());
+    Settings::Instance().SetOpenPath(Utils::GetFolder(path.toStdWString()));
     const QPixmap picture(path);
     if (picture.isNull())
         return;

@@ -125,7 +125,9 @@ QString BreakCardText(const QString& text)
             broken += text.mid(lineStart, end - lineStart + 1) + QLatin1Char('\n');
             lineStart = end + 1;
             lastSpace = -1;
-            count = i - end;
+            // The count starts again at the break: the characters after the last space already
+            // seen on the new line are not counted, so the next line may run a few longer.
+            count = 0;
         }
     }
     return broken + text.mid(lineStart);
@@ -376,9 +378,9 @@ void RusianCardPages::Card2()
     Circle(card.BenefitCategory, {{3482, 2316}, {4216, 2316}, {1262, 2430}, {3300, 2430}, {4210, 2430},
                                   {716, 2541}, {1336, 2541}, {2211, 2541}, {3144, 2541}, {3681, 2541}});
     Text({375, 2615, 2500, 90}, LeftTop, card.BenefitOtherText);
-    // The diagnosis is one line of the form: its lines joined by commas, empty lines left out.
-    const QStringList diagnosis = CardString(card.ReferralMainDiagnosis).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    Text({980, 2965, 3000, 90}, LeftTop, diagnosis.join(QLatin1Char(',')).toStdWString());
+    // The diagnosis is one line of the form: every line feed of the text becomes a comma.
+    Text({980, 2965, 3000, 90}, LeftTop,
+         CardString(card.ReferralMainDiagnosis).replace(QLatin1Char('\n'), QLatin1Char(',')).toStdWString());
     Text({1480, 3080, 3000, 90}, LeftTop, card.ReferralComplications);
 
     CrossIf(card.HasAestheticComplaints, 558, 3310);

@@ -20,9 +20,9 @@ namespace Tovo::Studies { class RusianCardData; }
 
 namespace Tovo::Geometry {
 
-/// The text broken into lines of at most about a hundred characters: a line is broken after the
-/// last space within its first hundred and one characters, or after the hundredth character when
-/// it has no space there; the text's own line feeds stay.
+/// The text broken into lines of about a hundred characters: when the 101st character since the
+/// previous break (or line feed) is reached, the line is broken after the last space seen on it,
+/// or before that character when it has none; the text's own line feeds stay.
 QString BreakCardText(const QString& text);
 
 /// Draws the text broken with BreakCardText, left-aligned at the top of the rectangle, as every

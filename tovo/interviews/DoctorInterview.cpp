@@ -54,7 +54,8 @@ QColor DoctorInterview::OralHygieneColor() const { return ChoiceColor(oralHygien
 
 QColor DoctorInterview::NecessaryTreatmentColor() const
 {
-    int marked = 0;
+    // Summed wide: the flags come from the study file unchecked, and 32 ints cannot overflow it.
+    long long marked = 0;
     for (int flag : necessaryTreatmentTeeth)
         marked += flag;
     if (necessaryTreatment == 1)

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -808,7 +810,9 @@ TEST(RusianCardWizard, AFreshRecordStaysEmptyAndMissingDatesStayMissing)
 
 TEST(RusianCardWizard, DatesOfTheEditorRangeRoundTrip)
 {
-    for (const QDate& date : {QDate(2000, 1, 1), QDate(1900, 1, 2), QDate(2024, 2, 29)}) {
+    // The editors' earliest date and those before it are real dates too when a card holds them.
+    for (const QDate& date :
+         {QDate(2000, 1, 1), QDate(1900, 1, 2), QDate(2024, 2, 29), QDate(1900, 1, 1), QDate(1850, 7, 4)}) {
         RusianCardData card;
         card.BirthDate = date;
         {
@@ -1170,30 +1174,48 @@ TEST(RusianCardWizard, QuestionnaireAnswersAreStoredPerQuestion)
     EXPECT_EQ(a.SmokingText, L"10-15");
 }
 
-// The questionnaire has a page of its own: the anamnesis page and the whole card show items 18.1
-// to 18.9 only, and leaving them keeps the answers given on the questionnaire's page.
-TEST(RusianCardWizard, AnamnesisPagesLeaveTheQuestionnaireAlone)
+// The anamnesis page and the whole card stack items 18.1 to 18.10 in their order, the questionnaire
+// last; answers given on the questionnaire's own page show there, and those changed there are kept.
+TEST(RusianCardWizard, AnamnesisPagesStackTheQuestionnaireLast)
 {
+    const QRegularExpression item(QStringLiteral("^18\\.(\\d+)\\. "));
     for (Entry entry : {RusianCardWizard::Item18, RusianCardWizard::WholeCard}) {
         RusianCardData card;
         {
             Wizard wizard(&card);
             wizard.Choose(RusianCardWizard::Item18_10);
-            const auto boxes = wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>();
+            auto boxes = wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>();
             ASSERT_EQ(boxes.size(), 52);
             wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(boxes[45]);
-            wizard.Click(boxes[45]);  // question 11, "НЕТ"
+            wizard.Click(boxes[45]); // the smoking question, "НЕТ"
             wizard.Type(wizard.Edits()[8], QStringLiteral("5"));
             wizard.Choose(entry);
-            EXPECT_TRUE(wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>().empty());
-            EXPECT_NE(wizard.Box(u8"18.9. Проводилось ранее ортодонтическое лечение "), nullptr);
+
+            // The sub-items from top to bottom.
+            std::vector<std::pair<int, int>> shown; // (top on the page, item number)
+            for (QGroupBox* box : wizard.Page()->findChildren<QGroupBox*>()) {
+                const QRegularExpressionMatch match = item.match(box->title());
+                if (match.hasMatch())
+                    shown.emplace_back(box->mapTo(wizard.Page(), QPoint()).y(), match.captured(1).toInt());
+            }
+            std::sort(shown.begin(), shown.end());
+            std::vector<int> order;
+            for (const auto& each : shown)
+                order.push_back(each.second);
+            EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << entry;
+
+            boxes = wizard.Page()->findChildren<Tovo::Components::RusianCheckBox*>();
+            ASSERT_EQ(boxes.size(), 52);
+            EXPECT_TRUE(boxes[45]->isChecked());
+            wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(boxes[44]);
+            wizard.Click(boxes[44]); // the smoking question, now "ДА"
             QCheckBox* second = wizard.Check("II");
             wizard.dialog.findChild<QScrollArea*>()->ensureWidgetVisible(second);
             wizard.Click(second);
             wizard.dialog.accept();
         }
         EXPECT_EQ(card.MotherHealthTrimester, 2) << entry;
-        EXPECT_EQ(card.AnamnesisAnswers.Smokes, 2) << entry;
+        EXPECT_EQ(card.AnamnesisAnswers.Smokes, 1) << entry;
         EXPECT_EQ(card.AnamnesisAnswers.SmokingText, L"5") << entry;
     }
 }

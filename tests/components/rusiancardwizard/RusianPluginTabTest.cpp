@@ -227,8 +227,8 @@ TEST_F(RusianPluginTabTest, CardFilledThroughTheWizardIsSavedAndOpensAgainEqual)
     EXPECT_EQ(card->Patronymic, L"Петровна");
     EXPECT_EQ(card->Sex, 2);
     EXPECT_EQ(card->ExternalCause, L"\nK07.2 Аномалии соотношений зубных дуг\nK00.0 Адентия");
-    // An empty name in the card does not blank the patient's.
-    EXPECT_EQ(study->GetPersonalInformation()->name, L"Анна");
+    // The card's names are the patient's after the wizard, the first name cleared there included.
+    EXPECT_EQ(study->GetPersonalInformation()->name, L"");
     EXPECT_EQ(study->GetPersonalInformation()->surname, L"Иванова");
     EXPECT_TRUE(study->IsModified());
 

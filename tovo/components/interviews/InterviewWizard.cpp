@@ -192,9 +192,11 @@ void InterviewWizard::RemoveQuestionClickedSlot()
 void InterviewWizard::MoveQuestionUpClickedSlot()
 {
     const int row = m_List->currentRow();
-    if (row <= 0)
+    if (row == 0)
         return;
-    m_Template->SwapQuestions(static_cast<unsigned>(row), static_cast<unsigned>(row - 1));
+    // Without a current row nothing moves, but the list is rebuilt and the editor is set to add.
+    if (row > 0)
+        m_Template->SwapQuestions(static_cast<unsigned>(row), static_cast<unsigned>(row - 1));
     RebuildList();
     m_List->setCurrentRow(row - 1);
     EnterAddState();

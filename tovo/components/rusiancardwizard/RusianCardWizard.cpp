@@ -169,7 +169,8 @@ const std::vector<RusianCardWizard::Entry> kCardItems = {
     RusianCardWizard::Item21, RusianCardWizard::Item22, RusianCardWizard::Item23, RusianCardWizard::Item24,
     RusianCardWizard::Item25, RusianCardWizard::Item26, RusianCardWizard::Item27, RusianCardWizard::Item28};
 
-// The earliest date the date editors offer stands for "no date".
+// The earliest date the date editors offer stands for "no date"; a stored date on or before it
+// moves that mark a day before itself.
 const QDate kNoCardDate(1900, 1, 1);
 
 } // namespace
@@ -705,12 +706,14 @@ QDateEdit* RusianCardWizard::MakeDateEdit(QWidget* parent)
 
 void RusianCardWizard::ShowDate(QDateEdit* edit, const QDate& date)
 {
-    edit->setDate(date.isValid() ? date : kNoCardDate);
+    if (date.isValid() && date <= edit->minimumDate())
+        edit->setMinimumDate(date.addDays(-1));
+    edit->setDate(date.isValid() ? date : edit->minimumDate());
 }
 
 QDate RusianCardWizard::DateOf(const QDateEdit* edit)
 {
-    return edit->date() == kNoCardDate ? QDate() : edit->date();
+    return edit->date() == edit->minimumDate() ? QDate() : edit->date();
 }
 
 } // namespace Tovo::Components

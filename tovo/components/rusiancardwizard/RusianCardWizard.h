@@ -246,8 +246,6 @@ private:
                             RussianGroupBox** box = nullptr);
     /// The entries below this one in the tree, in their order.
     std::vector<Entry> Children(Entry entry) const;
-    /// Items 18.1 to 18.9: the anamnesis page shows and stores them, the questionnaire of 18.10 keeps its own page.
-    std::vector<Entry> AnamnesisItems() const;
     /// Runs the store operations of the pages below this entry that exist.
     void StoreChildren(Entry entry);
     QWidget* BuildPage(Entry entry, QWidget* parent);

@@ -13,26 +13,16 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace Tovo::Components {
-
-std::vector<RusianCardWizard::Entry> RusianCardWizard::AnamnesisItems() const
-{
-    std::vector<Entry> items = Children(Item18);
-    items.erase(std::remove(items.begin(), items.end(), Item18_10), items.end());
-    return items;
-}
 
 QWidget* RusianCardWizard::BuildItem18Page(QWidget* parent)
 {
-    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"), AnamnesisItems());
+    return BuildStackPage(Item18, parent, QString::fromUtf8(u8"18. АНАМНЕЗ"), Children(Item18));
 }
 
 void RusianCardWizard::StoreItem18Page()
 {
-    for (Entry item : AnamnesisItems())
-        StorePage(item);
+    StoreChildren(Item18);
 }
 
 QWidget* RusianCardWizard::BuildChoicePage(Entry entry, QWidget* parent, const char* caption,

@@ -414,8 +414,13 @@ void AnalisysTabWidget::SetStudy(Studies::Study* study, bool onlyMeasurementFiel
             m_SymetryTable->setRowCount(0);
             m_SymetryHeightsTable->setRowCount(0);
         }
-        if (scene)
+        if (scene) {
             UpdatePARIndex(*scene);
+        } else {
+            // The scene an open measurement panel was bound to goes with its study.
+            m_OverjetPanel->SetGeometry(nullptr);
+            m_OverbitePanel->SetGeometry(nullptr);
+        }
         return;
     }
     m_Updating = true;
@@ -619,12 +624,13 @@ void AnalisysTabWidget::visibilityChangedSlot(bool visible)
             m_Tip->hide();
     }
     Geometry::Geometry* scene = ActiveScene();
-    if (comparison || !scene)
-        return;
-    if (visible && dynamic_cast<SymetryAnalyse*>(scene->GetParameters().currentAnalysis)) {
-        // Entering symmetry picking again on showing the tab is no undo step.
+    if (visible && scene && dynamic_cast<SymetryAnalyse*>(scene->GetParameters().currentAnalysis)) {
+        // Entering symmetry picking again on showing the tab is no undo step, a comparison
+        // study's scene included.
         scene->StartSymmetryPicking(nullptr, false);
     }
+    if (comparison || !scene)
+        return;
     if (!visible) {
         m_Tip->hide();
         return;
@@ -814,7 +820,7 @@ void AnalisysTabWidget::CreateJuxtapositionClicked()
     if (name.empty())
         name = tr("analyses").toStdWString();
     const QString proposed =
-        QString::fromStdWString(settings.GetOpenPath() + Utils::ChangeFileExtension(name, L".pdf"));
+        QString::fromStdWString(Utils::WithTrailingSeparator(settings.GetOpenPath()) + Utils::ChangeFileExtension(name, L".pdf"));
     const QString chosen = QFileDialog::getSaveFileName(this, tr("Save analyse PDF as"), proposed,
                                                         tr("PDF files (*.pdf)"), nullptr,
                                                         QFileDialog::DontUseNativeDialog);

@@ -409,7 +409,7 @@ void BracketsTabWidget::SetStudy(Studies::Study* study)
     m_AutoRotate->setChecked(ApplicationSettings::Settings::Instance().AutoRotateModelBracket);
     const bool onWires = scene->GetParameters().teethOnWiresShown;
     m_OnWire->setChecked(onWires);
-    m_OnWire->setEnabled(scene->GetSegmentationStage() >= 4);
+    m_OnWire->setEnabled(scene->IsSegmentationFinished());
     m_PutOnWire->setEnabled(m_OnWire->isChecked() && onWires);
     m_PutOnWireReset->setEnabled(m_OnWire->isChecked() && onWires);
     if (const Brackets::BracketTooth* tooth = scene->GetTooth(current))

@@ -5,6 +5,7 @@
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/studies/Study.h"
+#include "tovo/utils/Files.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -94,7 +95,7 @@ void BracketsTabWidget::GenerateXMLClickedSlot()
         QFileDialog::getSaveFileName(this, tr("Save brackets XML as"), proposed, tr("XML files (*.xml)"));
     if (path.isEmpty())
         return;
-    settings.SetOpenPath(QFileInfo(path).absolutePath().toStdWString());
+    settings.SetOpenPath(Utils::GetFolder(path.toStdWString()));
     scene->SaveBracketsXml(path);
 }
 

@@ -257,10 +257,16 @@ void ContourTabWidget::SetStudy(Studies::Study* study)
     m_CurvesGlobalBox->setEnabled(study != nullptr);
     m_SoftTissueBox->setEnabled(study != nullptr);
     setWindowTitle(segmenting ? tr("Teeth Segmentation") : tr("Setup"));
-    if (segmenting)
+    if (!scene) {
+        // Both pages in their empty state: the set-up page's hides every action and, without a
+        // study, the tooth controls too.
         RefreshSegmentationPage();
-    else
         RefreshSetupPage();
+    } else if (segmenting) {
+        RefreshSegmentationPage();
+    } else {
+        RefreshSetupPage();
+    }
     m_Updating = false;
 }
 

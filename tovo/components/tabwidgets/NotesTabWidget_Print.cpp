@@ -105,7 +105,8 @@ void NotesTabWidget::SaveText(const QString& text)
         return;
     ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
     const std::wstring proposed =
-        settings.GetOpenPath() + Utils::ChangeFileExtension(Utils::GetFileName(m_Study->GetStudyPath()), L".txt");
+        Utils::WithTrailingSeparator(settings.GetOpenPath()) +
+        Utils::ChangeFileExtension(Utils::GetFileName(m_Study->GetStudyPath()), L".txt");
     const QString path = QFileDialog::getSaveFileName(this, tr("Save notes as TXT"), QString::fromStdWString(proposed),
                                                       tr("TXT files (*.txt)"));
     if (path.isEmpty())

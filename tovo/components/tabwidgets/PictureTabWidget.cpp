@@ -606,7 +606,8 @@ void PictureTabWidget::ExportPictureActionTriggered()
     if (!picture)
         return;
     ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
-    const QString proposed = picture.internal ? Q(settings.GetOpenPath()) + FileNameOf(Q(picture.internal->GetName()))
+    const QString proposed = picture.internal ? Q(Utils::WithTrailingSeparator(settings.GetOpenPath())) +
+                                                    FileNameOf(Q(picture.internal->GetName()))
                                               : Q(settings.GetOpenPath()) + QLatin1Char('/') +
                                                     FileNameOf(Q(picture.external->GetName()));
     const QString target = QFileDialog::getSaveFileName(this, tr("Export picture"), proposed,

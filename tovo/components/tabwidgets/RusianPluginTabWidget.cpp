@@ -32,8 +32,8 @@ QColor* CardColour(std::size_t index)
     return colours[index];
 }
 
-/// A name is carried over only when it holds something, so that an empty one never blanks the
-/// other record's.
+/// A name is carried into the card only when it holds something, so that an empty one never
+/// blanks the card's.
 void CopyFilled(const std::wstring& from, std::wstring& to)
 {
     if (!from.empty() && &from != &to)
@@ -118,8 +118,9 @@ void RusianPluginTabWidget::BeginFillCardClickedSlot()
         wizard.exec();
     }
     if (patient) {
-        CopyFilled(card->FirstName, patient->name);
-        CopyFilled(card->Surname, patient->surname);
+        // The card's names are the patient's now, a name cleared in the wizard included.
+        patient->name = card->FirstName;
+        patient->surname = card->Surname;
     }
     m_Study->NotifyModified();
 }

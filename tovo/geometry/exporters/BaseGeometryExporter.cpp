@@ -44,7 +44,8 @@ std::wstring BaseGeometryExporter::Name() const
 QString BaseGeometryExporter::ChooseSavePath(const std::wstring& name)
 {
     Settings& settings = Settings::Instance();
-    const QString start = QString::fromStdWString(settings.GetOpenPath() + name) + ".stlx";
+    // A folder kept without its separator (an older settings file) still takes the name inside it.
+    const QString start = QString::fromStdWString(Utils::WithTrailingSeparator(settings.GetOpenPath()) + name) + ".stlx";
     const QString path = QFileDialog::getSaveFileName(parentWidget, tr("Export object"), start, "STLX (*.stlx)");
     if (!path.isEmpty())
         settings.SetOpenPath(Utils::GetFolder(path.toStdWString()));
