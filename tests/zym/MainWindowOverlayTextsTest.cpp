@@ -4,7 +4,8 @@
 // information panel ("Th: 0.00 mm" and the others); with the mandible's curve chosen, the numbers
 // of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
 // layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3"), the
-// ruler's texts and each other; in the occlusion layout's front view the
+// ruler's texts and each other, and the tooth icons' outlines leave the title and the panel's labels
+// clear; in the occlusion layout's front view the
 // occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
 // Pictures stay in the build folder.
 #include "MainWindow.h"
@@ -115,6 +116,40 @@ TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
     auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(window.CurrentView());
     ASSERT_NE(panoramic, nullptr);
     expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-curve.png"));
+}
+
+TEST_F(MainWindowOverlayTexts, TheToothIconsLeaveTheInformationPanelClear)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    DICOMWidget* axial = dicom->GetAxialView();
+    Tovo::Test::ChooseMandibleCurve(axial);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(axial->GetViewState().curveMode);
+    const QImage shown = Tovo::Test::SettledOnScreen(axial);
+    shown.save(Shots() + "dicom-axial-icons.png");
+    // The outline of a tooth icon without an implant, as the slice draws it, in the title's box and
+    // the panel's labels ("Panoramic curve: Mandible", "Tooth icons: On").
+    const QRgb icon = qRgb(200, 0, 0);
+    const std::vector<QRect>& panel = axial->GetInformationTextBoxes();
+    ASSERT_GE(panel.size(), 6u) << "the title or a label of the panel is not written";
+    int outlines = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == icon)
+                ++outlines;
+    ASSERT_GT(outlines, 0) << "no tooth icon is drawn";
+    for (const QRect& text : panel) {
+        int covered = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (shown.rect().contains(x, y) && shown.pixel(x, y) == icon)
+                    ++covered;
+        EXPECT_EQ(covered, 0) << "a tooth icon runs through the text at (" << text.x() << ", " << text.y() << ", "
+                              << text.width() << " x " << text.height() << ")";
+    }
 }
 
 TEST_F(MainWindowOverlayTexts, TheOcclusionHistogramStandsOffTheViewButtons)
