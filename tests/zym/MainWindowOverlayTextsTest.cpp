@@ -5,7 +5,7 @@
 // of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
 // layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3"), the
 // ruler's texts and each other, and the tooth icons' outlines leave the title and the panel's labels
-// clear; in the occlusion layout's front view the
+// clear and a length's label stands over the icons; in the occlusion layout's front view the
 // occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
 // Pictures stay in the build folder.
 #include "MainWindow.h"
@@ -21,12 +21,14 @@
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/studies/Study.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace OverlayTextsTest {
@@ -150,6 +152,53 @@ TEST_F(MainWindowOverlayTexts, TheToothIconsLeaveTheInformationPanelClear)
         EXPECT_EQ(covered, 0) << "a tooth icon runs through the text at (" << text.x() << ", " << text.y() << ", "
                               << text.width() << " x " << text.height() << ")";
     }
+}
+
+TEST_F(MainWindowOverlayTexts, AMeasurementsLengthStandsOverTheToothIcons)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    DICOMWidget* axial = dicom->GetAxialView();
+    Tovo::Test::ChooseMandibleCurve(axial);
+    if (HasFatalFailure())
+        return;
+    const QImage before = Tovo::Test::SettledOnScreen(axial);
+    const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+    ASSERT_FALSE(teeth.empty()) << "no tooth number is written";
+    // A length across the slice with its label on the first written tooth number, inside its icon.
+    Tovo::Components::SliceContext frame;
+    axial->GetSliceFrame(frame);
+    frame.halfWidth = axial->width() / 2;
+    frame.halfHeight = axial->height() / 2;
+    const QPointF at = teeth.front().center();
+    const auto onSlice = [&](double dx) {
+        return frame.FromScreen(Tovo::Math::Point(static_cast<float>(at.x() + dx), static_cast<float>(at.y()), 0.0f),
+                                axial->GetViewState().zoom, axial->GetViewState().pan);
+    };
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    scene->SetMeasurementsTabActive(true, false);
+    auto* length = new Tovo::Measurements::PointToPointMeasurement(scene, L"across the icon", 0);
+    length->AppendPoint(Tovo::Math::GeometryObjectPoint(onSlice(-40.0), -1));
+    length->AppendPoint(Tovo::Math::GeometryObjectPoint(onSlice(40.0), -1));
+    length->SetLabelPosition(onSlice(0.0), false);
+    scene->GetMeasurements().push_back(length);
+    scene->GetParameters().currentMeasurementIndex = static_cast<int>(scene->GetMeasurements().size()) - 1;
+    window.ViewsChanged();
+    const QImage shown = Tovo::Test::OnScreenAfterChange(axial, before);
+    shown.save(Shots() + "dicom-axial-length-on-icon.png");
+    const QRect label = length->GetLabelRect().toAlignedRect().adjusted(2, 2, -2, -2);
+    ASSERT_TRUE(label.contains(at.toPoint())) << "the label is not on the tooth number";
+    // Inside its red frame the label shows its black text on white only.
+    int foreign = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) > 40 || std::abs(c.green() - c.blue()) > 40)
+                ++foreign;
+        }
+    EXPECT_EQ(foreign, 0) << "a tooth icon or its number is drawn over the length's label at (" << label.x() << ", "
+                          << label.y() << ", " << label.width() << " x " << label.height() << ")";
 }
 
 TEST_F(MainWindowOverlayTexts, TheOcclusionHistogramStandsOffTheViewButtons)
