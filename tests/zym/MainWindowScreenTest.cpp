@@ -420,22 +420,30 @@ TEST_F(MainWindowScreen, TheSurgeryCutsFrontAndBackLabelsStandApart)
     // rows holding pixels of the labels' orange 0xff9048; the rings are yellow, red and blue, and
     // the centre's own orange point is left out.
     const QPoint c((box.left() + box.right()) / 2, box.center().y());
-    const auto orange = [](const QColor& p) { return p.red() > 200 && p.green() > 100 && p.green() < 190 && p.blue() < 130; };
+    // (Its green stands about 72 over its blue, which no shade of a red, blue or grey jaw has.)
+    const auto orange = [](const QColor& p) {
+        return p.red() > 235 && p.green() > 120 && p.green() < 170 && p.green() - p.blue() > 50 &&
+               p.green() - p.blue() < 95;
+    };
     std::vector<bool> rows(static_cast<std::size_t>(picked.height()), false);
     for (int y = std::max(0, c.y() - 50); y < std::min(picked.height(), c.y() + 40); ++y)
         for (int x = std::max(0, c.x() - 40); x < std::min(picked.width(), c.x() + 40); ++x)
             if ((std::abs(x - c.x()) > 3 || std::abs(y - c.y()) > 3) && orange(picked.pixelColor(x, y)))
                 rows[static_cast<std::size_t>(y)] = true;
+    // A band of text ends where three rows without the colour follow (a glyph's row may miss it).
     int bands = 0;
     std::string seen;
+    std::size_t last = 0;
     for (std::size_t y = 0; y < rows.size(); ++y) {
-        if (rows[y] && (y == 0 || !rows[y - 1])) {
+        if (!rows[y])
+            continue;
+        if (bands == 0 || y > last + 3) {
             ++bands;
-            seen += " from " + std::to_string(y);
+            seen += (bands > 1 ? " to " + std::to_string(last) : std::string()) + " from " + std::to_string(y);
         }
-        if (rows[y] && (y + 1 == rows.size() || !rows[y + 1]))
-            seen += " to " + std::to_string(y);
+        last = y;
     }
+    seen += " to " + std::to_string(last);
     EXPECT_EQ(bands, 2) << "the \"Front\" and \"Back\" labels are not written on two lines (rows" << seen
                         << ", the centre at " << c.y() << ")";
 }
