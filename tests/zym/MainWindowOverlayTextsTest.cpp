@@ -4,7 +4,8 @@
 // information panel ("Th: 0.00 mm" and the others); with the mandible's curve chosen, the numbers
 // of the tooth icons and of the curve's slices on the axial slices of the DICOM and panoramic
 // layouts stay off the panel's labels ("Panoramic curve: Mandible", "Sharpen: x 3"), the
-// ruler's texts and each other; in the occlusion layout's front view the
+// ruler's texts and each other, and the tooth icons' outlines leave the title and the panel's labels
+// clear and a length's label stands over the icons; in the occlusion layout's front view the
 // occlusion histogram with its distance labels stays off the view buttons along the bottom edge.
 // Pictures stay in the build folder.
 #include "MainWindow.h"
@@ -20,12 +21,14 @@
 #include "tovo/components/OcclusionViewWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/measurements/PointToPointMeasurement.h"
 #include "tovo/studies/Study.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace OverlayTextsTest {
@@ -115,6 +118,87 @@ TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
     auto* panoramic = qobject_cast<Tovo::Components::PanoramicViewWidget*>(window.CurrentView());
     ASSERT_NE(panoramic, nullptr);
     expectApart(panoramic->GetAxialView(), QStringLiteral("panoramic-axial-curve.png"));
+}
+
+TEST_F(MainWindowOverlayTexts, TheToothIconsLeaveTheInformationPanelClear)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    DICOMWidget* axial = dicom->GetAxialView();
+    Tovo::Test::ChooseMandibleCurve(axial);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(axial->GetViewState().curveMode);
+    const QImage shown = Tovo::Test::SettledOnScreen(axial);
+    shown.save(Shots() + "dicom-axial-icons.png");
+    // The outline of a tooth icon without an implant, as the slice draws it, in the title's box and
+    // the panel's labels ("Panoramic curve: Mandible", "Tooth icons: On").
+    const QRgb icon = qRgb(200, 0, 0);
+    const std::vector<QRect>& panel = axial->GetInformationTextBoxes();
+    ASSERT_GE(panel.size(), 6u) << "the title or a label of the panel is not written";
+    int outlines = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == icon)
+                ++outlines;
+    ASSERT_GT(outlines, 0) << "no tooth icon is drawn";
+    for (const QRect& text : panel) {
+        int covered = 0;
+        for (int y = text.top(); y <= text.bottom(); ++y)
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (shown.rect().contains(x, y) && shown.pixel(x, y) == icon)
+                    ++covered;
+        EXPECT_EQ(covered, 0) << "a tooth icon runs through the text at (" << text.x() << ", " << text.y() << ", "
+                              << text.width() << " x " << text.height() << ")";
+    }
+}
+
+TEST_F(MainWindowOverlayTexts, AMeasurementsLengthStandsOverTheToothIcons)
+{
+    ClickToolButton(window, "DICOM view");
+    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    ASSERT_NE(dicom, nullptr);
+    DICOMWidget* axial = dicom->GetAxialView();
+    Tovo::Test::ChooseMandibleCurve(axial);
+    if (HasFatalFailure())
+        return;
+    const QImage before = Tovo::Test::SettledOnScreen(axial);
+    const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
+    ASSERT_FALSE(teeth.empty()) << "no tooth number is written";
+    // A length across the slice with its label on the first written tooth number, inside its icon.
+    Tovo::Components::SliceContext frame;
+    axial->GetSliceFrame(frame);
+    frame.halfWidth = axial->width() / 2;
+    frame.halfHeight = axial->height() / 2;
+    const QPointF at = teeth.front().center();
+    const auto onSlice = [&](double dx) {
+        return frame.FromScreen(Tovo::Math::Point(static_cast<float>(at.x() + dx), static_cast<float>(at.y()), 0.0f),
+                                axial->GetViewState().zoom, axial->GetViewState().pan);
+    };
+    Tovo::Geometry::Geometry* scene = window.GetStudy()->GetActiveGeometry();
+    scene->SetMeasurementsTabActive(true, false);
+    auto* length = new Tovo::Measurements::PointToPointMeasurement(scene, L"across the icon", 0);
+    length->AppendPoint(Tovo::Math::GeometryObjectPoint(onSlice(-40.0), -1));
+    length->AppendPoint(Tovo::Math::GeometryObjectPoint(onSlice(40.0), -1));
+    length->SetLabelPosition(onSlice(0.0), false);
+    scene->GetMeasurements().push_back(length);
+    scene->GetParameters().currentMeasurementIndex = static_cast<int>(scene->GetMeasurements().size()) - 1;
+    window.ViewsChanged();
+    const QImage shown = Tovo::Test::OnScreenAfterChange(axial, before);
+    shown.save(Shots() + "dicom-axial-length-on-icon.png");
+    const QRect label = length->GetLabelRect().toAlignedRect().adjusted(2, 2, -2, -2);
+    ASSERT_TRUE(label.contains(at.toPoint())) << "the label is not on the tooth number";
+    // Inside its red frame the label shows its black text on white only.
+    int foreign = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) > 40 || std::abs(c.green() - c.blue()) > 40)
+                ++foreign;
+        }
+    EXPECT_EQ(foreign, 0) << "a tooth icon or its number is drawn over the length's label at (" << label.x() << ", "
+                          << label.y() << ", " << label.width() << " x " << label.height() << ")";
 }
 
 TEST_F(MainWindowOverlayTexts, TheOcclusionHistogramStandsOffTheViewButtons)

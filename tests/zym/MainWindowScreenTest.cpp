@@ -494,6 +494,54 @@ TEST_F(MainWindowScreen, AnUndoneSurgeryCutBringsTheJawBackInItsColour)
     EXPECT_NEAR(CountOfColour(undone, JawColour()), jawPixels, jawPixels / 10) << "the jaw is not drawn in its colour";
 }
 
+// Two cut points picked on the Surgery tab: seen along the cut's direction (the view's depth, in
+// which they were picked) its "Front" and "Back" labels stand one under the other, not on top of
+// each other: the label colour's rows on the screen form two bands.
+TEST_F(MainWindowScreen, TheSurgeryCutsFrontAndBackLabelsStandApart)
+{
+    HideVolume();
+    auto* tab = ShowTab<Tovo::Components::SurgeryTabWidget>();
+    ASSERT_NE(tab, nullptr);
+    const QImage jawOnly = Tovo::Test::SettledOnScreen(view);
+    const QRect box = JawOnScreen(jawOnly);
+    ASSERT_GT(box.width(), 100);
+    QTest::mouseClick(tab->findChild<QPushButton*>(QStringLiteral("pickCutPoints")), Qt::LeftButton);
+    RightClick(QPoint(box.left() - 10, box.center().y()));
+    RightClick(QPoint(box.right() + 10, box.center().y()));
+    ASSERT_EQ(Scene().GetParameters().cutPolylinePoints.size(), 2u);
+    const QImage picked = ExpectScreenShowsTheChange(jawOnly, QStringLiteral("surgery-cut-labels"));
+    // Around the cut's centre (between the picked points, where both labels are anchored), the
+    // rows holding pixels of the labels' orange 0xff9048; the rings are yellow, red and blue, and
+    // the centre's own orange point is left out.
+    const QPoint c((box.left() + box.right()) / 2, box.center().y());
+    // (Its green stands about 72 over its blue, which no shade of a red, blue or grey jaw has.)
+    const auto orange = [](const QColor& p) {
+        return p.red() > 235 && p.green() > 120 && p.green() < 170 && p.green() - p.blue() > 50 &&
+               p.green() - p.blue() < 95;
+    };
+    std::vector<bool> rows(static_cast<std::size_t>(picked.height()), false);
+    for (int y = std::max(0, c.y() - 50); y < std::min(picked.height(), c.y() + 40); ++y)
+        for (int x = std::max(0, c.x() - 40); x < std::min(picked.width(), c.x() + 40); ++x)
+            if ((std::abs(x - c.x()) > 3 || std::abs(y - c.y()) > 3) && orange(picked.pixelColor(x, y)))
+                rows[static_cast<std::size_t>(y)] = true;
+    // A band of text ends where three rows without the colour follow (a glyph's row may miss it).
+    int bands = 0;
+    std::string seen;
+    std::size_t last = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        if (!rows[y])
+            continue;
+        if (bands == 0 || y > last + 3) {
+            ++bands;
+            seen += (bands > 1 ? " to " + std::to_string(last) : std::string()) + " from " + std::to_string(y);
+        }
+        last = y;
+    }
+    seen += " to " + std::to_string(last);
+    EXPECT_EQ(bands, 2) << "the \"Front\" and \"Back\" labels are not written on two lines (rows" << seen
+                        << ", the centre at " << c.y() << ")";
+}
+
 // The mandible set to move with the articulator, then 3 mm of protrusion typed into the
 // Articulator tab: the jaw moves on the screen, and Edit > Undo brings it back.
 TEST_F(MainWindowScreen, AProtrusionTypedIntoTheArticulatorTabMovesTheJawOnTheScreen)

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -286,6 +287,12 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
     // under one of their texts moves right of them, on its own row.
     const std::vector<QRect> reserved = ReservedTextBoxes();
     const int gap = QFontMetrics(PanelFont(), this).horizontalAdvance(' ');
+    // The icons' outlines leave those texts (the title among them) clear, so that they stay legible.
+    painter.save();
+    QRegion outside(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    for (const QRect& text : reserved)
+        outside -= QRegion(text);
+    painter.setClipRegion(outside);
     painter.setBrush(Qt::NoBrush);
     std::vector<QRectF> written;
     for (const Tovo::Layers::ToothMark& mark : curves.m_vecToothMarks[curve]) {
@@ -327,6 +334,7 @@ void DICOMWidget::DrawToothIcons(QPainter& painter, const SliceContext& frame)
         written.push_back(box);
         toothNumberBoxes.push_back(drawn);
     }
+    painter.restore();
 }
 
 } // namespace Tovo::Components

@@ -27,8 +27,6 @@ void DICOMWidget::DrawOverlays(QImage& image)
     frame.halfHeight = image.height() / 2;
     QPainter painter(&image);
     Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    if (scene)
-        PaintMeasurements(painter, *scene, frame, state.zoom, state.pan, 2, QColor(255, 0, 0));
     DrawAirwayOverlay(painter, frame);
     if (scene && state.zoom > 0.0f)
         PaintMeshOutlines(painter, *scene, frame, GetEffectiveZoom(), state.pan, false);
@@ -38,6 +36,9 @@ void DICOMWidget::DrawOverlays(QImage& image)
         PaintNervePoints(painter, *scene, frame, state.zoom, state.pan);
     }
     DrawPanoramicCurveOverlay(painter, frame);
+    // The measurements come last: their values' labels stand over the curve's tooth icons.
+    if (scene)
+        PaintMeasurements(painter, *scene, frame, state.zoom, state.pan, 2, QColor(255, 0, 0));
 }
 
 bool DICOMWidget::GetManipulatorCentre(const SliceContext& frame, Point& centre) const

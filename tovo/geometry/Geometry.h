@@ -307,7 +307,9 @@ public:
     /// The world axes under the scene matrix in the view-axis colours, 100 mm long.
     void PaintCoordinateAxes();
     /// A label beside point (current GL frame) through the observers' DrawTextNormalized;
-    /// colour 0xRRGGBB; style 1 lifts it clear of a sphere. Restores the blend function.
+    /// colour 0xRRGGBB; style 1 lifts it clear of a sphere, style 2 writes it one text line below
+    /// where style 1 would (for a second label whose point may lie behind the first one's).
+    /// Restores the blend function.
     void PaintTextAtPoint(const Math::Point& point, const std::wstring& text, int colour, int style);
     /// The points of the current object's selected faces and, for three, the wafer guide lines.
     void PaintSelectedFacePoints();

@@ -182,7 +182,7 @@ void Geometry::PaintTextAtPoint(const Math::Point& point, const std::wstring& te
         // The lift grows with the zoom: the eye-space length of a small fixed vector.
         const Point origin = Point(0.0f, 0.0f, 0.0f).Transform(modelView);
         const float lift = (Point(0.8f, 0.8f, 0.8f).Transform(modelView) - origin).Length();
-        const float d = style == 1 ? lift + 0.05f : 0.02f;
+        const float d = style == 1 || style == 2 ? lift + 0.05f : 0.02f;
         const Point base = origin.Transform(inverse);
         const Vector up = base - (origin + Vector(0.0f, d, 0.1f)).Transform(inverse);
         const Vector side = base - (origin - Vector(0.04f, 0.0f, 0.0f)).Transform(inverse);
@@ -193,7 +193,14 @@ void Geometry::PaintTextAtPoint(const Math::Point& point, const std::wstring& te
         const double* p = projection.m;
         const double w = p[3] * eye.x + p[7] * eye.y + p[11] * eye.z + p[15];
         const double sx = (p[0] * eye.x + p[4] * eye.y + p[8] * eye.z + p[12]) / (w != 0.0 ? w : 1.0);
-        const double sy = (p[1] * eye.x + p[5] * eye.y + p[9] * eye.z + p[13]) / (w != 0.0 ? w : 1.0);
+        double sy = (p[1] * eye.x + p[5] * eye.y + p[9] * eye.z + p[13]) / (w != 0.0 ? w : 1.0);
+        if (style == 2) {
+            // One line of the views' 11-pixel label font, in the -1..1 units of the viewport.
+            GLint viewport[4] = {0, 0, 0, 0};
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            if (viewport[3] > 0)
+                sy -= 2.0 * 14.0 / viewport[3];
+        }
         // The observers take the colour packed as 0x00BBGGRR.
         const int packed = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
         DrawTextNormalized(static_cast<float>(sx), static_cast<float>(sy), QString::fromStdWString(text), packed);

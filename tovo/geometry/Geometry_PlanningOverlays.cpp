@@ -421,7 +421,8 @@ void Geometry::PaintCutShape()
     if (m_Drag.cutRotating)
         PaintCutShapeSector(centre, m_Drag.cutRing, m_Drag.cutStartAngle, m_Drag.cutAngle);
     if (n >= 2) {
-        PaintTextAtPoint(centre + e, OverlayLabel("Back").toStdWString(), 0xff9048, 1);
+        // The points are picked along the view's depth: seen from there, "Back" stands under "Front".
+        PaintTextAtPoint(centre + e, OverlayLabel("Back").toStdWString(), 0xff9048, 2);
         table.Color(1.0f, 0.59f, 0.31f, 1.0f);
         glBegin(GL_POINTS);
         OpenGL::Vertex(centre + e);
