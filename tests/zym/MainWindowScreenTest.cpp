@@ -379,6 +379,10 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
 {
     HideVolume();
+    // The import takes the next colour of the window's palette, which earlier cases moved on (to
+    // its grey, for one, which the picks below cannot tell from the background): the jaw gets a
+    // blue, so that its pixels are found whatever ran before.
+    Scene().GetObjects().back()->SetColor(Tovo::Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
     Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
     const Tovo::Implants::ImplantSettings* model = nullptr;
     for (int i = 0; library.GetImplant(i); ++i)
