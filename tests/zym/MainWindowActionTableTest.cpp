@@ -733,6 +733,45 @@ protected:
         // The layouts are made on their first show: all made, their tool bars are walked too.
         window.MakeAllLayouts();
     }
+
+    /// Fires each shown action in turn on the sample (fire) and checks that it does what its row
+    /// says; a command that gives up the study or closes the window is followed by the sample
+    /// opened again. An enabled action without a row fails with withoutRow.
+    void ExpectEachDoesWhatItsRowSays(MainWindow& window, Probe& probe, DialogCloser& dialogs,
+                                      const std::vector<QAction*>& actions, const std::function<void(QAction*)>& fire,
+                                      const char* withoutRow)
+    {
+        for (QAction* action : actions) {
+            SCOPED_TRACE(KeyOf(action).toStdString() + " " + action->shortcut().toString().toStdString());
+            if (!action->isVisible())
+                continue;
+            const Row* row = FindRow(KeyOf(action));
+            if (row && row->effect.prepare)
+                row->effect.prepare(probe);
+            if (!action->isEnabled()) {
+                EXPECT_TRUE(!row || row->waitsFor) << "disabled where its row triggers it";
+                dialogs.paths.clear();
+                dialogs.answers.clear();
+                continue;
+            }
+            if (!row) {
+                ADD_FAILURE() << withoutRow;
+                continue;
+            }
+            const QString before = row->effect.observe(probe);
+            fire(action);
+            if (HasFatalFailure())
+                return;
+            const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);
+            EXPECT_TRUE(changed) << row->effect.what << ": still " << before.toStdString();
+            ASSERT_TRUE(Tovo::Test::WaitUntil([] { return DialogCloser::NoneShown(); }));
+            dialogs.paths.clear();
+            dialogs.answers.clear();
+            OpenSample(window);
+            if (HasFatalFailure())
+                return;
+        }
+    }
 };
 
 // With the sample study open, the commands whose work is not built are disabled, and every
@@ -766,35 +805,10 @@ TEST_F(MainWindowActionTable, EveryEnabledEntryDoesWhatItsRowSays)
     OpenSample(window);
     if (HasFatalFailure())
         return;
-    for (QAction* action : Entries(window)) {
-        const QString key = KeyOf(action);
-        SCOPED_TRACE(key.toStdString());
-        if (!action->isVisible())
-            continue;
-        const Row* row = FindRow(key);
-        if (row && row->effect.prepare)
-            row->effect.prepare(probe);
-        if (!action->isEnabled()) {
-            EXPECT_TRUE(!row || row->waitsFor) << "disabled where its row triggers it";
-            dialogs.paths.clear();
-            dialogs.answers.clear();
-            continue;
-        }
-        if (!row) {
-            ADD_FAILURE() << "enabled without a row";
-            continue;
-        }
-        const QString before = row->effect.observe(probe);
-        action->trigger();
-        const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);
-        EXPECT_TRUE(changed) << row->effect.what << ": still " << before.toStdString();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([] { return DialogCloser::NoneShown(); }));
-        dialogs.paths.clear();
-        dialogs.answers.clear();
-        OpenSample(window);
-        if (HasFatalFailure())
-            return;
-    }
+    ExpectEachDoesWhatItsRowSays(window, probe, dialogs, Entries(window), [](QAction* action) { action->trigger(); },
+                                 "enabled without a row");
+    if (HasFatalFailure())
+        return;
     for (QAction* action : Entries(window))
         EXPECT_FALSE(action->isEnabled() && !Tovo::Test::IsBuilt(action->objectName().toLatin1().constData()))
             << KeyOf(action).toStdString() << " is enabled after the walk but does nothing yet";
@@ -857,37 +871,9 @@ TEST_F(MainWindowActionTable, EveryDefaultShortcutDoesWhatItsRowSays)
         ASSERT_EQ(QApplication::activeWindow(), &window);
         QTest::keySequence(&window, keys);
     };
-    for (QAction* action : keyed) {
-        const QString key = KeyOf(action);
-        SCOPED_TRACE(key.toStdString() + " " + action->shortcut().toString().toStdString());
-        if (!action->isVisible())
-            continue;
-        const Row* row = FindRow(key);
-        if (row && row->effect.prepare)
-            row->effect.prepare(probe);
-        if (!action->isEnabled()) {
-            EXPECT_TRUE(!row || row->waitsFor) << "disabled where its row triggers it";
-            dialogs.paths.clear();
-            dialogs.answers.clear();
-            continue;
-        }
-        if (!row) {
-            ADD_FAILURE() << "has a shortcut without a row";
-            continue;
-        }
-        const QString before = row->effect.observe(probe);
-        press(action->shortcut());
-        if (HasFatalFailure())
-            return;
-        const bool changed = Tovo::Test::WaitUntil([&] { return row->effect.observe(probe) != before; }, 15000);
-        EXPECT_TRUE(changed) << row->effect.what << ": still " << before.toStdString();
-        ASSERT_TRUE(Tovo::Test::WaitUntil([] { return DialogCloser::NoneShown(); }));
-        dialogs.paths.clear();
-        dialogs.answers.clear();
-        OpenSample(window);
-        if (HasFatalFailure())
-            return;
-    }
+    ExpectEachDoesWhatItsRowSays(window, probe, dialogs, keyed,
+                                 [&press](QAction* action) { press(action->shortcut()); },
+                                 "has a shortcut without a row");
 }
 
 } // namespace
