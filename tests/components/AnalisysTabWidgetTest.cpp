@@ -275,7 +275,7 @@ TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesA
     // The upper right segment lists its three contacts and their sum; the view stays.
     int steps = UndoSteps();
     QTest::mouseClick(display(1), Qt::LeftButton);
-    QTRY_VERIFY(segment->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return segment->isVisible(); }));
     auto* rows = segment->findChild<QTableWidget*>();
     ASSERT_EQ(rows->rowCount(), 4);
     EXPECT_EQ(rows->item(0, 0)->text(), QStringLiteral("Segment (15-16)"));
@@ -290,7 +290,7 @@ TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesA
     // The right buccal occlusion turns the view to the right side (one step) and opens its
     // panel in place of the segment's, preset with nothing chosen.
     QTest::mouseClick(display(7), Qt::LeftButton);
-    QTRY_VERIFY(buccal->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return buccal->isVisible(); }));
     EXPECT_FALSE(segment->isVisible());
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(buccal->GetAnteroPosterior(), -1);
@@ -316,7 +316,7 @@ TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesA
     // Applying the same choices again records nothing.
     steps = UndoSteps();
     QTest::mouseClick(display(7), Qt::LeftButton);
-    QTRY_VERIFY(buccal->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return buccal->isVisible(); }));
     EXPECT_EQ(buccal->GetAnteroPosterior(), 2);
     EXPECT_EQ(buccal->GetTransverse(), 2);
     QTest::mouseClick(buccal->findChild<QPushButton*>(QStringLiteral("applyButton")), Qt::LeftButton);
@@ -324,7 +324,7 @@ TEST_F(AnalisysTabWidgetTest, ParPanelsOpenFromTheScoresAndApplyTheUsersChoicesA
 
     // The overjet from the 6 mm measurement with two teeth in crossbite: 2 + 3.
     QTest::mouseClick(display(8), Qt::LeftButton);
-    QTRY_VERIFY(overjetPanel->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return overjetPanel->isVisible(); }));
     auto* list = overjetPanel->findChild<QComboBox*>(QStringLiteral("measurementList"));
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->itemText(0), QStringLiteral("2 - Overjet"));
@@ -376,7 +376,7 @@ TEST_F(AnalisysTabWidgetTest, AnOpenMeasuredParPanelLetsGoOfTheSceneWhenTheStudy
         tab->SetStudy(study.get());
         Choose(QStringLiteral("PAR index"));
         QTest::mouseClick(tab->findChild<QLabel*>(QStringLiteral("par%1").arg(c.display)), Qt::LeftButton);
-        QTRY_VERIFY(c.panel->isVisible());
+        ASSERT_TRUE(WaitUntil([&] { return c.panel->isVisible(); }));
         auto* list = c.panel->findChild<QComboBox*>(QStringLiteral("measurementList"));
         ASSERT_EQ(list->count(), 1);
         list->setCurrentIndex(0);

@@ -10,6 +10,7 @@
 #include "tests/geometry/SetupBoxTeeth.h"
 #include "tests/geometry/ThreeCrownMaxilla.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/MeasurementEdit.h"
@@ -89,7 +90,7 @@ protected:
         ModalAnswers answers({ClickText(QLatin1String(button))});
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
         QApplication::setActiveWindow(host.get());
     }
     // Chooses the tooth in the tab as a click on its control does.
@@ -100,7 +101,7 @@ protected:
         edit->clearFocus();
         tab->setFocus();
         QTest::mouseClick(edit, Qt::LeftButton);
-        QTRY_COMPARE(Scene().GetParameters().currentToothIndex, tooth);
+        ASSERT_TRUE(WaitUntil([&] { return Scene().GetParameters().currentToothIndex == tooth; }));
     }
     // Picks points on the crown's gum ring as the 3D view's contour picking does (one undo step
     // each), the angles in degrees.
@@ -431,7 +432,7 @@ TEST_F(ContourTab, ShowingTheTabTellsTheTipWhenTipsAreOn)
         ModalAnswers answers({ClickText(QStringLiteral("Cancel"))});
         host->show();
         tab->show();
-        QTRY_VERIFY(answers.AllUsed());
+        ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
         EXPECT_EQ(tab->GetTip()->isVisible(), tips);
     }
 }
@@ -560,12 +561,12 @@ TEST_F(ContourTab, HiddenTabShowsTheFinalPositionUntilItComesBack)
     ASSERT_EQ(Scene().GetSetupStep(), 40);
 
     tab->hide();
-    QTRY_COMPARE(Scene().GetSetupStep(), 100);
+    ASSERT_TRUE(WaitUntil([&] { return Scene().GetSetupStep() == 100; }));
     EXPECT_EQ(other->GetSetupStep(), 100);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 
     tab->show();
-    QTRY_COMPARE(Scene().GetSetupStep(), 40);
+    ASSERT_TRUE(WaitUntil([&] { return Scene().GetSetupStep() == 40; }));
     EXPECT_EQ(other->GetSetupStep(), 40);
     EXPECT_EQ(slider->value(), 40);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
@@ -877,8 +878,9 @@ TEST_F(ContourTab, ToolActionsSwitchWhatTheSceneShows)
         tab->SetStudy(study.get());
         EXPECT_FALSE(c.on());
         EXPECT_EQ(HistoryManager::GetInstance()->GetLastCommandId(), last);
-        if (wires)
+        if (wires) {
             EXPECT_EQ(stepControlsEnabled(), std::vector<bool>(7, true));
+        }
     }
 
     // On the segmentation page only the tooth contours are offered: every mesh hidden.

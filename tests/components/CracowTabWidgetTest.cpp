@@ -6,6 +6,7 @@
 
 #include "tests/components/SampleStudyFixture.h"
 #include "tests/support/ScreenshotFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/arches/ArchMaxilla.h"
 #include "tovo/components/MeasurementEdit.h"
@@ -145,7 +146,8 @@ TEST_F(CracowTabWidgetTest, CopyStoresTheMeasurementsTheArchLengthsAndTheDepthsO
 
     // Focusing a field starts measuring its kind in the 3D view.
     QTest::mouseClick(tab->findChild<QLineEdit*>(QStringLiteral("cracowField5")), Qt::LeftButton);
-    QTRY_COMPARE(scene->GetParameters().toothMeasurementKind, CracowTabWidget::FieldKind(4));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return scene->GetParameters().toothMeasurementKind == CracowTabWidget::FieldKind(4); }));
     EXPECT_EQ(scene->GetParameters().pickMode, 16);
 }
 
