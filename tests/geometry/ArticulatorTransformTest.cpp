@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using Tovo::Geometry::ArticulatorTransform;
@@ -101,50 +103,88 @@ TEST(ArticulatorTransform, ProtrusionTranslatesAlongTiltedPlaneNormal)
     EXPECT_GT(std::fabs(tilted.z), 1.0f);
 }
 
-TEST(ArticulatorTransform, RecordedFrameMovesSceneFrameOntoIt)
+TEST(ArticulatorTransform, RecordedFrameMovesTheJawRigidly)
 {
     GeometryParameters p;
     p.sceneMatrix.SetIdentity();
-    // The recorded jaw moved 2 mm forward along the incisal direction.
-    const Point frame[3] = {Point(45, 23, 36), Point(-45, 23, 36), Point(0, -17, 0)};
+    const Point frame[3] = {Point(-45, 2, 0), Point(45, 2, 0), Point(0, 52, -3)};
     const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, frame);
     EXPECT_FALSE(IsIdentity(m));
-    // A rigid motion of the jaw.
     EXPECT_NEAR(p.incisalPoint.Transform(m).Distance(p.rightCondylePoint.Transform(m)),
                 p.incisalPoint.Distance(p.rightCondylePoint), 1e-3f);
 }
 
-TEST(ArticulatorTransform, RecordedFrameCarriesTheRestJawOntoIt)
+// Plain double vectors for the reference, apart from the code's matrices.
+struct V3 {
+    double x, y, z;
+};
+V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(double f, V3 a) { return {f * a.x, f * a.y, f * a.z}; }
+double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+// Rodrigues: v turned by degrees about the unit axis k.
+V3 Turn(V3 v, V3 k, double degrees)
 {
-    // The recorded markers moved rigidly from the articulator's rest points.
-    Matrix moving;
-    moving.Translate(1.0, 2.0, -1.5);
-    moving.RotateZ(8.0);
-    moving.RotateX(-5.0);
-    for (float hinge : {0.0f, 12.0f}) {
-        SCOPED_TRACE(hinge);
-        GeometryParameters p;
-        p.sceneMatrix.SetIdentity();
-        p.articulatorRotationAngle = hinge;
-        const Point rest[3] = {p.rightCondylePoint, p.leftCondylePoint, p.incisalPoint};
-        const Matrix articulator = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+    const double r = degrees * M_PI / 180.0;
+    return std::cos(r) * v + std::sin(r) * Cross(k, v) + (Dot(k, v) * (1.0 - std::cos(r))) * k;
+}
+Point ToPoint(V3 v) { return Point(float(v.x), float(v.y), float(v.z)); }
+V3 ToV3(const Point& p) { return {p.x, p.y, p.z}; }
 
-        // The rest frame leaves the jaw where the articulator values put it.
-        const Matrix atRest = ArticulatorTransform::ComputeArticulatorMatrix(p, rest);
-        for (int k = 0; k < 16; ++k)
-            EXPECT_NEAR(atRest.m[k], articulator.m[k], 1e-5) << k;
+TEST(ArticulatorTransform, RecordedFrameActsInTheArticulatorSpaceOfTheScenePoints)
+{
+    // The scene's jaw, turned away from the scene's axes: the condyles' midpoint c, the hinge
+    // direction X towards the left condyle, the incisal direction Y at right angles to it, and
+    // Z = X x Y written out.
+    const double phi = 20.0 * M_PI / 180.0, psi = -35.0 * M_PI / 180.0;
+    const V3 c{3.0, 20.0, 30.0};
+    const V3 axisX{std::cos(phi), std::sin(phi), 0.0};
+    const V3 axisY{-std::sin(phi) * std::cos(psi), std::cos(phi) * std::cos(psi), std::sin(psi)};
+    const V3 axisZ{std::sin(phi) * std::sin(psi), -std::cos(phi) * std::sin(psi), std::cos(psi)};
+    GeometryParameters p;
+    p.sceneMatrix.SetIdentity();
+    p.rightCondylePoint = ToPoint(c - 44.0 * axisX);
+    p.leftCondylePoint = ToPoint(c + 44.0 * axisX);
+    p.incisalPoint = ToPoint(c + 48.0 * axisY);
+    const V3 jawPoints[] = {ToV3(p.rightCondylePoint), ToV3(p.leftCondylePoint), ToV3(p.incisalPoint),
+                            c + 30.0 * axisY - 12.0 * axisZ + 9.0 * axisX};
 
-        // A moved frame carries each rest point onto its marker, after the articulator values.
-        Point moved[3];
-        for (int i = 0; i < 3; ++i)
-            moved[i] = rest[i].Transform(moving);
-        const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, moved);
-        for (int i = 0; i < 3; ++i) {
-            const Point want = moved[i].Transform(articulator);
-            const Point got = rest[i].Transform(m);
-            EXPECT_NEAR(got.x, want.x, 1e-3f) << i;
-            EXPECT_NEAR(got.y, want.y, 1e-3f) << i;
-            EXPECT_NEAR(got.z, want.z, 1e-3f) << i;
+    // Recorded markers in the articulator space (origin the condyles' midpoint, right condyle on
+    // -x, incisal point on +y), moved from those axes by a turn about an axis k and a shift t.
+    // The frame's matrix maps the space onto the markers' own axes, the turn back and the shift
+    // back, and the scene applies that to its jaw in the scene's articulator frame.
+    struct Case {
+        const char* label;
+        V3 k;
+        double degrees;
+        V3 shift;
+        float hinge;
+    } cases[] = {
+        {"at the space's axes", {1, 0, 0}, 0.0, {0, 0, 0}, 0.0f},
+        {"at the space's axes after the hinge value", {1, 0, 0}, 0.0, {0, 0, 0}, 12.0f},
+        {"turned about the hinge axis", {1, 0, 0}, 15.0, {0, 0, 0}, 0.0f},
+        {"swung about the up axis", {0, 0, 1}, -6.0, {0, 0, 0}, 0.0f},
+        {"shifted", {1, 0, 0}, 0.0, {0.5, 2.5, -1.0}, 0.0f},
+        {"turned and shifted after the hinge value", {0, 0.6, 0.8}, 9.0, {1.0, -2.0, 0.5}, 12.0f},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.label);
+        p.articulatorRotationAngle = cs.hinge;
+        const Matrix values = ArticulatorTransform::ComputeArticulatorMatrix(p, nullptr);
+        const Point markers[3] = {ToPoint(cs.shift + Turn({-50, 0, 0}, cs.k, cs.degrees)),
+                                  ToPoint(cs.shift + Turn({50, 0, 0}, cs.k, cs.degrees)),
+                                  ToPoint(cs.shift + Turn({0, 95, 0}, cs.k, cs.degrees))};
+        const Matrix m = ArticulatorTransform::ComputeArticulatorMatrix(p, markers);
+        for (const V3& jaw : jawPoints) {
+            const V3 d = jaw - c;
+            const V3 local = V3{Dot(d, axisX), Dot(d, axisY), Dot(d, axisZ)} - cs.shift;
+            const V3 q = Turn(local, cs.k, -cs.degrees);
+            const Point want = ToPoint(c + q.x * axisX + q.y * axisY + q.z * axisZ).Transform(values);
+            const Point got = ToPoint(jaw).Transform(m);
+            EXPECT_NEAR(got.x, want.x, 2e-3f);
+            EXPECT_NEAR(got.y, want.y, 2e-3f);
+            EXPECT_NEAR(got.z, want.z, 2e-3f);
         }
     }
 }
@@ -157,16 +197,17 @@ TEST(ArticulatorTransform, TheSceneAppliesTheCurrentJawMotionFrame)
     Tovo::Geometry::GeometryObject jaw(&scene, false);
     jaw.GetParameters()->movesWithArticulator = true;
 
-    // One examine record of two frames: the jaw at rest, then moved forward and opened a little
-    // (markers 0 and 1 right and left condyle, marker 7 the incisal point).
+    // One examine record of two frames in the recorder's articulator space: the jaw at rest,
+    // then moved forward and opened a little (markers 0 and 1 right and left condyle, marker 7
+    // the incisal point).
     auto* recording = new Tovo::Zebris::Zebris();
     Tovo::Zebris::ZebrisFrame rest, moved;
-    rest.points[0] = p.rightCondylePoint;
-    rest.points[1] = p.leftCondylePoint;
-    rest.points[7] = p.incisalPoint;
-    moved.points[0] = Point(45, 23, 36);
-    moved.points[1] = Point(-45, 23, 36);
-    moved.points[7] = Point(0, -17, -3);
+    rest.points[0] = Point(-45, 0, 0);
+    rest.points[1] = Point(45, 0, 0);
+    rest.points[7] = Point(0, 50, 0);
+    moved.points[0] = Point(-45, 2, 0);
+    moved.points[1] = Point(45, 2, 0);
+    moved.points[7] = Point(0, 52, -3);
     recording->GetRecordings().push_back({rest, moved});
     scene.SetZebris(recording);
 
@@ -187,7 +228,10 @@ TEST(ArticulatorTransform, TheSceneAppliesTheCurrentJawMotionFrame)
         for (int k = 0; k < 16; ++k)
             EXPECT_NEAR(m.m[k], want.m[k], 1e-5) << c.record << " " << c.frame << " " << k;
     }
-    // The moved frame is not the articulator's rest.
+    // The rest frame leaves the articulator values alone; the moved frame does not.
+    const Matrix atRest = ArticulatorTransform::ComputeArticulatorMatrix(p, frames[0]);
+    for (int k = 0; k < 16; ++k)
+        EXPECT_NEAR(atRest.m[k], withoutFrame.m[k], 1e-5) << k;
     const Matrix moving = ArticulatorTransform::ComputeArticulatorMatrix(p, frames[1]);
     double difference = 0.0;
     for (int k = 0; k < 16; ++k)

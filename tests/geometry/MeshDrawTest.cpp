@@ -332,9 +332,17 @@ TEST_F(MeshDraw, VertexBufferGivesItsBufferNamesBack)
     buffer.Upload();
     EXPECT_EQ(buffer.GetVertices(), nullptr);
     EXPECT_TRUE(surface.Context()->functions()->glIsBuffer(name));
+    const GLuint normals = buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Normals);
     buffer.Release();
-    EXPECT_FALSE(surface.Context()->functions()->glIsBuffer(name));
     EXPECT_EQ(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices), 0u);
+    EXPECT_EQ(buffer.GetBufferName(Tovo::OpenGL::VertexBuffer::Normals), 0u);
+    // The names given back are the next buffer's, in the order they were given back.
+    EXPECT_TRUE(surface.Context()->functions()->glIsBuffer(name));
+    Tovo::OpenGL::VertexBuffer next;
+    ASSERT_TRUE(next.Create(Tovo::OpenGL::VertexBuffer::Vertices | Tovo::OpenGL::VertexBuffer::Normals, 2));
+    EXPECT_EQ(next.GetBufferName(Tovo::OpenGL::VertexBuffer::Vertices), name);
+    EXPECT_EQ(next.GetBufferName(Tovo::OpenGL::VertexBuffer::Normals), normals);
+    next.Release();
 
     Tovo::OpenGL::VertexBuffer empty;
     EXPECT_TRUE(empty.Create(Tovo::OpenGL::VertexBuffer::Vertices, 0));

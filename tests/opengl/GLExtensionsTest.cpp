@@ -1,5 +1,5 @@
 // The GL extension table under Mesa: entry points, capability tests with entry points taken
-// away, version parsing, buffer deletion, colour factors, repaint switching and the hand-over
+// away, version parsing, buffer-name reuse, colour factors, repaint switching and the hand-over
 // of the context to a worker thread.
 
 #include "tests/support/LogCapture.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,7 +127,7 @@ TEST_F(GLExtensionsTable, MissingEntryPointsDecideTheCapabilities)
 TEST_F(GLExtensionsTable, WrappersWithoutEntryPointsDoNothingAndReturnZero)
 {
     g_missingAll = true;
-    const GLExtensions& table = LoadWithout({});
+    GLExtensions& table = LoadWithout({});
     EXPECT_FALSE(table.HasShaders());
     EXPECT_FALSE(table.HasVertexBuffers());
     EXPECT_EQ(table.CreateShader(0x8B30), 0u);
@@ -169,26 +170,133 @@ TEST(GLExtensionsVersion, ParsesMajorAndMinorBeforeAndAfterTheFirstPoint)
     }
 }
 
-TEST_F(GLExtensionsTable, DeletedBuffersAreReallyDeleted)
+TEST_F(GLExtensionsTable, SingleBufferNamesGivenBackComeAgainOldestFirst)
 {
-    const GLExtensions& table = GLExtensions::Instance();
+    GLExtensions& table = GLExtensions::Instance();
     const std::vector<char> bytes(4096, 1);
-    for (int count : {1, 2}) {
-        SCOPED_TRACE(count);
-        GLuint names[2] = {0, 0};
-        table.GenBuffers(count, names);
-        for (int k = 0; k < count; ++k) {
-            ASSERT_NE(names[k], 0u);
-            table.BindBuffer(0x8892, names[k]);
-            table.BufferData(0x8892, static_cast<std::ptrdiff_t>(bytes.size()), bytes.data(), 0x88E8);
-            EXPECT_TRUE(IsBuffer(names[k]));
+    GLuint x = 0, y = 0;
+    table.GenBuffers(1, &x);
+    table.GenBuffers(1, &y);
+    ASSERT_NE(x, 0u);
+    ASSERT_NE(y, 0u);
+    ASSERT_NE(x, y);
+    for (GLuint name : {x, y}) {
+        table.BindBuffer(0x8892, name);
+        table.BufferData(0x8892, static_cast<std::ptrdiff_t>(bytes.size()), bytes.data(), 0x88E8);
+    }
+    table.BindBuffer(0x8892, 0);
+    table.DeleteBuffers(1, &x);
+    table.DeleteBuffers(1, &y);
+    // The buffers stay with the driver, ready for the next one-name requests.
+    EXPECT_TRUE(IsBuffer(x));
+    EXPECT_TRUE(IsBuffer(y));
+
+    GLuint got[3] = {0, 0, 0};
+    for (GLuint& name : got)
+        table.GenBuffers(1, &name);
+    EXPECT_EQ(got[0], x);
+    EXPECT_EQ(got[1], y);
+    EXPECT_NE(got[2], 0u);
+    EXPECT_NE(got[2], x);
+    EXPECT_NE(got[2], y);
+    EXPECT_FALSE(IsBuffer(got[2])) << "a fresh name from the driver, bound to nothing yet";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLExtensionsTable, SeveralBufferNamesAtOnceComeFromAndGoToTheDriver)
+{
+    GLExtensions& table = GLExtensions::Instance();
+    GLuint kept = 0;
+    table.GenBuffers(1, &kept);
+    table.BindBuffer(0x8892, kept);
+    table.BindBuffer(0x8892, 0);
+    table.DeleteBuffers(1, &kept);
+
+    GLuint pair[2] = {0, 0};
+    table.GenBuffers(2, pair);
+    for (GLuint name : pair) {
+        EXPECT_NE(name, 0u);
+        EXPECT_NE(name, kept) << "two names at once never come from the given-back names";
+        table.BindBuffer(0x8892, name);
+    }
+    table.BindBuffer(0x8892, 0);
+    ASSERT_TRUE(IsBuffer(pair[0]) && IsBuffer(pair[1]));
+    table.DeleteBuffers(2, pair);
+    EXPECT_FALSE(IsBuffer(pair[0]));
+    EXPECT_FALSE(IsBuffer(pair[1]));
+
+    GLuint again = 0;
+    table.GenBuffers(1, &again);
+    EXPECT_EQ(again, kept) << "the given-back name still waits";
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLExtensionsTable, NamesGivenBackInAnotherContextGroupAreNotHandedOut)
+{
+    GLExtensions& table = GLExtensions::Instance();
+    QOpenGLContext* own = surface.Context();
+    QSurface* ownSurface = own->surface();
+    // Buffers 1 to 16 exist here, so a name from another group would clash with one of them.
+    GLuint live[16] = {};
+    own->functions()->glGenBuffers(16, live);
+    for (GLuint name : live)
+        own->functions()->glBindBuffer(0x8892, name);
+    own->functions()->glBindBuffer(0x8892, 0);
+
+    for (bool otherGroupGone : {false, true}) {
+        SCOPED_TRACE(otherGroupGone);
+        GLuint foreign = 0;
+        {
+            Tovo::Test::GLTestSurface other{8};
+            ASSERT_TRUE(other.IsValid());
+            table.GenBuffers(1, &foreign);
+            table.BindBuffer(0x8892, foreign);
+            table.BindBuffer(0x8892, 0);
+            table.DeleteBuffers(1, &foreign);
+            if (!otherGroupGone) {
+                ASSERT_TRUE(own->makeCurrent(ownSurface));
+                GLuint got = 0;
+                table.GenBuffers(1, &got);
+                EXPECT_NE(got, foreign);
+                EXPECT_FALSE(IsBuffer(got));
+                ASSERT_TRUE(other.Context()->makeCurrent(other.Context()->surface()));
+            }
         }
-        table.BindBuffer(0x8892, 0);
-        table.DeleteBuffers(count, names);
-        for (int k = 0; k < count; ++k)
-            EXPECT_FALSE(IsBuffer(names[k]));
+        ASSERT_TRUE(own->makeCurrent(ownSurface));
+        ASSERT_TRUE(IsBuffer(foreign)) << "the other group's name is one of this group's buffers";
+        GLuint got = 0;
+        table.GenBuffers(1, &got);
+        EXPECT_NE(got, foreign);
+        EXPECT_FALSE(IsBuffer(got)) << "a fresh name of this group";
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(GLExtensionsTable, TheLoaderAlsoFetchesTheVertexArrayAndFramebufferEntryPoints)
+{
+    const GLExtensions& table = GLExtensions::Instance();
+    const char* const names[] = {"glVertexAttribIPointer",     "glGetAttribLocation",     "glEnableVertexAttribArray",
+                                 "glDisableVertexAttribArray", "glGenVertexArrays",       "glBindVertexArray",
+                                 "glGenFramebuffers",          "glDeleteFramebuffers",    "glCheckFramebufferStatus",
+                                 "glBindFramebuffer",          "glFramebufferTexture2D", "glDrawBuffers"};
+    int found = 0;
+    for (int k = 0; k < GLExtensions::EntryCount; ++k) {
+        for (const char* name : names) {
+            if (std::strcmp(GLExtensions::GetEntryName(GLExtensions::Entry(k)), name) == 0) {
+                SCOPED_TRACE(name);
+                ++found;
+                EXPECT_GT(k, GLExtensions::EntryVertexAttribPointer) << "after the table's own names";
+                EXPECT_TRUE(table.HasEntryPoint(GLExtensions::Entry(k)));
+            }
+        }
+    }
+    EXPECT_EQ(found, static_cast<int>(std::size(names)));
+    // None of them is asked for by a capability.
+    GLExtensions& without = LoadWithout(std::vector<std::string>(std::begin(names), std::end(names)));
+    EXPECT_TRUE(without.HasShaders());
+    EXPECT_TRUE(without.HasVertexBuffers());
+    EXPECT_TRUE(without.Has3DTextures());
+    EXPECT_TRUE(without.HasActiveTexture());
 }
 
 TEST_F(GLExtensionsTable, ColourFactorsScaleRedGreenBlueButNotAlpha)

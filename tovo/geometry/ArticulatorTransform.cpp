@@ -160,11 +160,15 @@ Matrix ArticulatorTransform::ComputeArticulatorMatrix(const GeometryParameters& 
     }
 
     if (recordedFrame) {
-        // The jaw's own frame at rest (a) and in the recorded sample (b): a point of the jaw
-        // keeps its coordinates in the frame, so the motion is b^-1 x a, the identity at rest.
+        // The recorder's calibration puts the recorded markers into the articulator space: the
+        // condyles' midpoint at the origin, the right condyle on -x, the incisal point on +y.
+        // The scene's own condyle and incisal points span the same space (a); the recorded
+        // frame's matrix (b) acts there, so the scene sees a^-1 x b x a, the identity for the
+        // frame at the space's axes.
         const Matrix b = JawFrame(recordedFrame[0], recordedFrame[1], recordedFrame[2]);
         const Matrix a = JawFrame(rc, lc, parameters.incisalPoint);
-        Matrix motion = Inverse(b);
+        Matrix motion = Inverse(a);
+        motion.Multiply(b);
         motion.Multiply(a);
         m.Multiply(motion);
     }

@@ -36,7 +36,8 @@ public:
     /// identity unless object is a tooth whose bracket tooth has its axis and a placed bracket.
     Math::Matrix GetBracketToothMatrix(GeometryObject* object) const;
     /// The lower-jaw motion of the articulator values; recordedFrame (may be null) holds the
-    /// recorded right condyle, left condyle and incisal points of a jaw-motion frame.
+    /// recorded right condyle, left condyle and incisal points of a jaw-motion frame, in the
+    /// recorder's articulator space.
     static Math::Matrix ComputeArticulatorMatrix(const GeometryParameters& parameters,
                                                  const Math::Point* recordedFrame);
     /// Whether the registration applies to objectId when the superimposition is shown, for the

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #ifndef GL_GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX
 #define GL_GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX 0x9048
@@ -22,14 +23,19 @@ namespace Tovo::OpenGL {
 
 namespace {
 
-constexpr const char* EntryNames[GLExtensions::EntryCount] = {
+constexpr const char* EntryNames[] = {
     "glGenBuffersARB",     "glBindBufferARB",      "glBufferDataARB",    "glDeleteBuffersARB",
     "glTexImage3D",        "glTexSubImage3D",      "glCreateShader",     "glShaderSource",
     "glCompileShader",     "glDeleteShader",       "glCreateProgram",    "glAttachShader",
     "glDetachShader",      "glDeleteProgram",      "glLinkProgram",      "glUseProgram",
     "glGetUniformLocation", "glUniform1f",         "glUniform3f",        "glUniform1i",
     "glActiveTexture",     "glUniformMatrix4fv",   "glGetShaderiv",      "glGetShaderInfoLog",
-    "glGetProgramiv",      "glGetProgramInfoLog",  "glBlendEquation",    "glVertexAttribPointer"};
+    "glGetProgramiv",      "glGetProgramInfoLog",  "glBlendEquation",    "glVertexAttribPointer",
+    "glVertexAttribIPointer", "glGetAttribLocation", "glEnableVertexAttribArray",
+    "glDisableVertexAttribArray", "glGenVertexArrays", "glBindVertexArray", "glGenFramebuffers",
+    "glDeleteFramebuffers", "glCheckFramebufferStatus", "glBindFramebuffer", "glFramebufferTexture2D",
+    "glDrawBuffers"};
+static_assert(std::size(EntryNames) == GLExtensions::EntryCount, "one name per entry point");
 
 constexpr GLExtensions::Entry ShaderEntries[] = {
     GLExtensions::EntryCreateShader,    GLExtensions::EntryShaderSource,
@@ -157,10 +163,27 @@ void GLExtensions::CheckError(const char* place)
         Utils::WriteLog("%s : 0x%x", place, error);
 }
 
-void GLExtensions::GenBuffers(int count, uint32_t* names) const
+bool GLExtensions::FreeBufferNamesUsable()
 {
-    if (auto f = Get<void (*)(GLsizei, GLuint*)>(EntryGenBuffers))
-        f(count, names);
+    QOpenGLContextGroup* group = QOpenGLContextGroup::currentContextGroup();
+    if (m_FreeBufferGroup != group) {
+        m_deqFreeBufferNames.clear();
+        m_FreeBufferGroup = group;
+    }
+    return group != nullptr;
+}
+
+void GLExtensions::GenBuffers(int count, uint32_t* names)
+{
+    auto f = Get<void (*)(GLsizei, GLuint*)>(EntryGenBuffers);
+    if (!f)
+        return;
+    if (count == 1 && FreeBufferNamesUsable() && !m_deqFreeBufferNames.empty()) {
+        names[0] = m_deqFreeBufferNames.front();
+        m_deqFreeBufferNames.pop_front();
+        return;
+    }
+    f(count, names);
 }
 
 void GLExtensions::BindBuffer(uint32_t target, uint32_t name) const
@@ -175,10 +198,18 @@ void GLExtensions::BufferData(uint32_t target, std::ptrdiff_t size, const void* 
         f(target, size, data, usage);
 }
 
-void GLExtensions::DeleteBuffers(int count, const uint32_t* names) const
+void GLExtensions::DeleteBuffers(int count, const uint32_t* names)
 {
-    if (auto f = Get<void (*)(GLsizei, const GLuint*)>(EntryDeleteBuffers))
-        f(count, names);
+    auto f = Get<void (*)(GLsizei, const GLuint*)>(EntryDeleteBuffers);
+    if (!f)
+        return;
+    if (count == 1) {
+        // Meshes come and go one buffer at a time: the buffer is kept for the next one.
+        if (FreeBufferNamesUsable())
+            m_deqFreeBufferNames.push_back(names[0]);
+        return;
+    }
+    f(count, names);
 }
 
 void GLExtensions::TexImage3D(uint32_t target, int level, int internalFormat, int width, int height,

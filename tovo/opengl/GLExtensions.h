@@ -9,11 +9,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 class QObject;
 class QOpenGLContext;
+class QOpenGLContextGroup;
 class QSurface;
 
 namespace Tovo::OpenGL {
@@ -54,6 +56,19 @@ public:
         EntryGetProgramInfoLog,
         EntryBlendEquation,
         EntryVertexAttribPointer,
+        // Fetched after the table above for callers that need them; no capability requires them.
+        EntryVertexAttribIPointer,
+        EntryGetAttribLocation,
+        EntryEnableVertexAttribArray,
+        EntryDisableVertexAttribArray,
+        EntryGenVertexArrays,
+        EntryBindVertexArray,
+        EntryGenFramebuffers,
+        EntryDeleteFramebuffers,
+        EntryCheckFramebufferStatus,
+        EntryBindFramebuffer,
+        EntryFramebufferTexture2D,
+        EntryDrawBuffers,
         EntryCount
     };
 
@@ -115,14 +130,16 @@ public:
 
     // ---- Call wrappers ----
 
-    /// glGenBuffers (fresh names from the driver).
-    void GenBuffers(int count, uint32_t* names) const;
+    /// glGenBuffers; one name alone is the oldest name given back by DeleteBuffers in the
+    /// current context group, when there is one, without asking the driver.
+    void GenBuffers(int count, uint32_t* names);
     /// glBindBuffer.
     void BindBuffer(uint32_t target, uint32_t name) const;
     /// glBufferData.
     void BufferData(uint32_t target, std::ptrdiff_t size, const void* data, uint32_t usage) const;
-    /// glDeleteBuffers: the buffers are really deleted, their memory returned to the driver.
-    void DeleteBuffers(int count, const uint32_t* names) const;
+    /// glDeleteBuffers for several names; one name alone is kept, buffer and all, for the next
+    /// GenBuffers of one name (a buffer's old contents stay until its next BufferData).
+    void DeleteBuffers(int count, const uint32_t* names);
     /// glTexImage3D.
     void TexImage3D(uint32_t target, int level, int internalFormat, int width, int height, int depth,
                     int border, uint32_t format, uint32_t type, const void* pixels) const;
@@ -206,6 +223,10 @@ private:
         return reinterpret_cast<F>(m_Entries[entry]);
     }
 
+    // Forgets the free names when the context group they were given back in is gone or is not
+    // the current one (they name no buffer there); false without a current context.
+    bool FreeBufferNamesUsable();
+
     void* m_Entries[EntryCount] = {};
     bool m_bLoaded = false;
     bool m_bGpuMemoryInfo = false;
@@ -217,6 +238,9 @@ private:
     QOpenGLContext* m_pContext = nullptr;
     QSurface* m_pSurface = nullptr;
     std::vector<QPointer<QObject>> m_vecWidgets;
+    // Single buffer names given back, oldest first, and the context group they belong to.
+    std::deque<uint32_t> m_deqFreeBufferNames;
+    QPointer<QOpenGLContextGroup> m_FreeBufferGroup;
 };
 
 } // namespace Tovo::OpenGL

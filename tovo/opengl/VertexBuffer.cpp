@@ -94,7 +94,7 @@ bool VertexBuffer::Create(int flags, unsigned count)
         return true;
     std::unique_ptr<float[]>* arrays[4] = {&m_pVertices, &m_pNormals, &m_pColors, &m_pTexCoords};
     uint32_t* names[4] = {&m_nVertexBuffer, &m_nNormalBuffer, &m_nColorBuffer, &m_nTexCoordBuffer};
-    const GLExtensions& extensions = GLExtensions::Instance();
+    GLExtensions& extensions = GLExtensions::Instance();
     for (int k = 0; k < 4; ++k) {
         if (!(m_nFlags & Arrays[k].bit))
             continue;
@@ -203,7 +203,7 @@ void VertexBuffer::Release()
     // Buffer names belong to a context: without one current they cannot be given back, and a
     // later context must not receive them as its own.
     const bool contextCurrent = QOpenGLContext::currentContext() != nullptr;
-    const GLExtensions& extensions = GLExtensions::Instance();
+    GLExtensions& extensions = GLExtensions::Instance();
     for (uint32_t* name : names) {
         if (*name != 0 && contextCurrent && extensions.HasVertexBuffers()) {
             extensions.BindBuffer(GL_ARRAY_BUFFER, *name);

@@ -36,7 +36,7 @@ public:
     void OGLRender(int use);
     /// Frees the four client arrays; the buffer names stay.
     void FreeArrays();
-    /// Frees the client arrays and deletes the buffer names.
+    /// Frees the client arrays and gives the buffer names back for reuse by the next buffers.
     void Release();
 
     /// The array flags given to Create.
