@@ -405,4 +405,42 @@ TEST_F(ContourPointDrag, ClearingWithoutASetCannotBeUndone)
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
 }
 
+// A pending tooth selection takes the next move of a contour-tab drag over a mesh: the tooth
+// becomes the contour-edit, current and selected tooth and the grabbed point stays; the moves
+// after it drag the point again. In the contour edit modes the move is consumed first.
+TEST_F(ContourPointDrag, APendingToothSelectionTakesTheNextMoveInsteadOfThePoint)
+{
+    constexpr int Pending = 20;
+    const std::vector<GeometryObjectPoint> before = contour->GetPoints();
+    ASSERT_TRUE(Press(Point(2.0f, -3.0f, 0.0f)));
+    scene->SetPendingToothSelection(Pending);
+    EXPECT_TRUE(scene->IsToothSelectionPending());
+
+    // A move off every mesh leaves the selection pending.
+    const Point off = Screen(Point(20.0f, 20.0f, 0.0f));
+    EXPECT_FALSE(scene->MouseDragPickedPoint(off.x, off.y, view, 0, 0x7fffffff));
+    EXPECT_TRUE(scene->IsToothSelectionPending());
+    // So does a move in an edit mode.
+    scene->GetParameters().pickMode = 20;
+    const Point first = Screen(Point(1.0f, -2.0f, 0.0f));
+    EXPECT_TRUE(scene->MouseDragPickedPoint(first.x, first.y, view, 0, 0x7fffffff));
+    EXPECT_TRUE(scene->IsToothSelectionPending());
+    scene->GetParameters().pickMode = 0;
+
+    recorder.calls.clear();
+    EXPECT_TRUE(scene->MouseDragPickedPoint(first.x, first.y, view, 0, 0x7fffffff));
+    EXPECT_FALSE(scene->IsToothSelectionPending());
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"UpdateState"});
+    const Geometry::GeometryParameters& parameters = scene->GetParameters();
+    EXPECT_EQ(parameters.contourEditTooth, Pending);
+    EXPECT_EQ(parameters.currentToothIndex, Pending);
+    EXPECT_EQ(parameters.selectedBracketTooth, Pending);
+    ExpectSamePoint(contour->GetPoints()[1], before[1]);
+
+    // The next move drags the grabbed point.
+    const Point end(0.5f, -1.5f, 0.0f);
+    Drag({end});
+    ExpectSamePoint(contour->GetPoints()[1], SurfaceUnder(end));
+}
+
 }  // namespace Geometry_ContourPointDragTestCases

@@ -153,6 +153,52 @@ TEST_F(ToothConeDraw, ConeLiesPastTheContourAlongTheAxisAndANarrowCrownGetsNone)
             ASSERT_EQ(qGray(picture.pixel(x, y)), 0) << "drawn at " << x << ", " << y;
 }
 
+// The scene draws each shown jaw's cones with their axes in the contour tab from stage 3 on,
+// and the current tooth's axis with its two gizmos in stage 3 only. Seen from the side as above:
+// the cone below the contour, the axis from 2 below to 8 above it.
+TEST_F(ToothConeDraw, TheSceneDrawsTheConesFromStageThreeAndTheCurrentAxisInStageThree)
+{
+    MakeTooth(0, 4.0f);
+    scene.GetParameters().currentToothIndex = 0;
+    const Rgb cone = ConeColour();
+    const struct {
+        const char* what;
+        bool tab;
+        int stage;
+        bool maxillaShown;
+        bool cones;  // PaintToothContourCurves draws the cone
+        bool axis;   // PaintConeAxes draws the axis
+    } cases[] = {
+        {"stage 3", true, 3, true, true, true},
+        {"stage 4", true, 4, true, true, false},
+        {"stage 2", true, 2, true, false, false},
+        {"contour tab not active", false, 3, true, false, false},
+        {"upper jaw hidden", true, 3, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.GetParameters().contourTabShown = c.tab;
+        scene.GetParameters().segmentationStage = c.stage;
+        scene.SetJawsVisible(c.maxillaShown, true);
+        const auto draw = [&](void (Geometry::Geometry::*paint)()) {
+            surface.Clear();
+            glLoadIdentity();
+            glScalef(0.15f, 0.15f, 0.01f);
+            glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+            (scene.*paint)();
+            glDisable(GL_LIGHTING);
+            glEnable(GL_DEPTH_TEST);
+        };
+        draw(&Geometry::Geometry::PaintToothContourCurves);
+        ExpectColor("cone", surface.PixelAt(0.0f, -3.5f * 0.15f, 3), c.cones ? cone : Black, c.cones ? 3 : 0);
+        ExpectColor("axis with the cone", surface.PixelAt(0.0f, 5.0f * 0.15f, 1), c.cones ? cone : Black,
+                    c.cones ? 3 : 0);
+        draw(&Geometry::Geometry::PaintConeAxes);
+        ExpectColor("cone without the axis pass", surface.PixelAt(0.0f, -3.5f * 0.15f, 3), Black, 0);
+        ExpectColor("current axis", surface.PixelAt(0.0f, 5.0f * 0.15f, 1), c.axis ? cone : Black, c.axis ? 3 : 0);
+    }
+}
+
 TEST_F(ToothConeDraw, TiltedViewIsWrittenToLookAt)
 {
     Contours::ToothContour& contour = MakeTooth(4, 4.0f);

@@ -217,13 +217,17 @@ QByteArray StudyWith(std::uint32_t id, const Payload& payload)
     return QByteArray(reinterpret_cast<const char*>(file.bytes.data()), static_cast<int>(file.bytes.size()));
 }
 
+// The override value every hand-made body layer holds behind its override flag.
+constexpr double OverrideValue = 3.5;
+
 // One body layer record of version 9 (index 0, a 10 mm cylinder of radius 2) with a mesh of
-// meshSize announced and the packed bytes given.
-Payload& BodyLayer(Payload& p, int index = 0, std::uint32_t meshSize = 0, const std::vector<std::uint8_t>& packed = {})
+// meshSize announced, the packed bytes given and the override flag byte given.
+Payload& BodyLayer(Payload& p, int index = 0, std::uint32_t meshSize = 0, const std::vector<std::uint8_t>& packed = {},
+                   std::uint8_t overrideFlag = 0)
 {
     p.Put(std::int32_t(index)).Put(std::int32_t(1)).Put(0.0);
     p.Put(std::uint32_t(2)).Put(2.0).Put(2.0).Put(std::uint32_t(1)).Put(10.0);
-    p.Put(0.0).Put(0.0).Put(std::uint8_t(0)).Put(0.0);
+    p.Put(0.0).Put(0.0).Put(overrideFlag).Put(OverrideValue);
     p.Text(L"").Put(meshSize).Put(static_cast<std::uint32_t>(packed.size()));
     p.bytes.insert(p.bytes.end(), packed.begin(), packed.end());
     return p;
@@ -286,6 +290,7 @@ TEST_F(StudyImplantChunksTest, HandMadeChunksLoadWhatTheyHoldOrFail)
         Payload payload;
         bool loads;
         const char* logged; // expected log text, or empty
+        bool overridden = false; // the body layer takes its override value
     };
     Payload trailing = Head9(1);
     BodyLayer(trailing).Put(std::uint32_t(0xdeadbeef)).Put(std::uint32_t(7));
@@ -295,6 +300,11 @@ TEST_F(StudyImplantChunksTest, HandMadeChunksLoadWhatTheyHoldOrFail)
     shortChunk.Text(L"Short").Put(std::uint8_t(1)).Put(std::uint32_t(0x0000ff)).Identity();
     Payload withMesh = Head9(1);
     BodyLayer(withMesh, 0, static_cast<std::uint32_t>(RawTriangle().size()), packed);
+    // The override flag counts only as 1; a 2 leaves the layer without its override.
+    Payload overrideOne = Head9(1);
+    BodyLayer(overrideOne, 0, 0, {}, 1);
+    Payload overrideTwo = Head9(1);
+    BodyLayer(overrideTwo, 0, 0, {}, 2);
     Payload hugeMesh = Head9(1);
     BodyLayer(hugeMesh, 0, 0xfffffff0u, packed);
     Payload brokenMesh = Head9(1);
@@ -321,6 +331,8 @@ TEST_F(StudyImplantChunksTest, HandMadeChunksLoadWhatTheyHoldOrFail)
         {"version 9 with a layer the definition lacks", 0xf09, unknownLayer, true, ""},
         {"version 9 ending after the matrix", 0xf09, shortChunk, true, ""},
         {"version 9 with a packed mesh", 0xf09, withMesh, true, ""},
+        {"version 9 with an override flag of 1", 0xf09, overrideOne, true, "", true},
+        {"version 9 with an override flag of 2", 0xf09, overrideTwo, true, "", false},
         {"version 9 announcing a mesh its packed bytes cannot hold", 0xf09, hugeMesh, false, "read error(36)"},
         {"version 9 with a mesh that does not inflate", 0xf09, brokenMesh, false, "uncompress error"},
         {"version 9 with a radius table past the chunk", 0xf09, hugeTable, false, "read error(23)"},
@@ -364,6 +376,10 @@ TEST_F(StudyImplantChunksTest, HandMadeChunksLoadWhatTheyHoldOrFail)
         EXPECT_EQ(d.GetBoneLevelOffset(), 0.5) << c.what;
         EXPECT_EQ(d.GetLayer(0)->GetHeights(), std::vector<double>{10.0}) << c.what;
         EXPECT_EQ(d.GetLayer(42), nullptr) << c.what;
+        EXPECT_EQ(d.GetLayer(0)->HasOverride(), c.overridden) << c.what;
+        if (c.overridden) {
+            EXPECT_EQ(d.GetLayer(0)->GetOverride(), OverrideValue) << c.what;
+        }
         if (c.payload.bytes.size() == withMesh.bytes.size()) {
             EXPECT_EQ(d.GetLayer(0)->GetMeshData(), RawTriangle());
         }

@@ -230,6 +230,36 @@ TEST_F(StudyMeasurementChunksTest, EveryKindLoadsBackAlikeAndSavesAgainByteForBy
     EXPECT_EQ(again.GetGeometry(0)->GetMeasurements()[5]->GetPointCount(), 5);
 }
 
+// The airway's chunk holds the colour of its mask: a mask given another colour (as the filter
+// tab does) brings that colour back to the mask and the airway on the next load.
+TEST_F(StudyMeasurementChunksTest, AnAirwayComesBackInTheColourItsMaskWasGiven)
+{
+    Study study(true);
+    auto* airway = new AirwaysMeasurement(study.GetGeometry(0));
+    airway->GetState().name = L"Airway";
+    airway->GetState().color = Math::Color(1.0f, 0.5f, 0.0f, 1.0f);
+    study.GetGeometry(0)->GetAirwaysMeasurements().push_back(airway);
+    study.CreateInitialAndFinalPositions();
+    ASSERT_TRUE(Save(study, "orange"));
+
+    Study loaded(false);
+    ASSERT_TRUE(LoadInto(loaded, study.GetSavePath())) << NewLog().constData();
+    ASSERT_EQ(loaded.GetGeometry(0)->GetAirwaysMeasurements().size(), 1u);
+    Layers::LayerMaskContainer* mask = loaded.GetGeometry(0)->GetAirwaysMeasurements()[0]->GetMask();
+    ASSERT_NE(mask, nullptr);
+    const Math::Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    mask->SetColor(blue, nullptr);
+    ASSERT_TRUE(Save(loaded, "blue"));
+
+    Study again(false);
+    ASSERT_TRUE(LoadInto(again, loaded.GetSavePath())) << NewLog().constData();
+    ASSERT_EQ(again.GetGeometry(0)->GetAirwaysMeasurements().size(), 1u);
+    const AirwaysMeasurement& back = *again.GetGeometry(0)->GetAirwaysMeasurements()[0];
+    EXPECT_EQ(back.GetState().color.ToRGBA(), blue.ToRGBA());
+    ASSERT_NE(back.GetMask(), nullptr);
+    EXPECT_EQ(back.GetMask()->GetColor().ToRGBA(), blue.ToRGBA());
+}
+
 TEST_F(StudyMeasurementChunksTest, LabelAnchorsMissingFromTheFileAreMidpoints)
 {
     const QByteArray tail = QByteArray(1, 1) + QByteArray(1, 0) + U32(0xFFFFFFFF);

@@ -57,6 +57,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -617,6 +618,12 @@ public:
     int GetContourEditSpan() const { return m_ContourEditSpan; }
     /// Sets the contour edit span, clamped to 0-10; no history, no notification.
     void SetContourEditSpan(int span) { m_ContourEditSpan = span < 0 ? 0 : span > 10 ? 10 : span; }
+    /// Makes tooth index the pending tooth selection: the next contour-tab point drag over a
+    /// mesh makes it the contour-edit tooth, the current tooth and the selected tooth instead of
+    /// moving a contour point (MouseDragPickedPoint). No history, no notification.
+    void SetPendingToothSelection(int toothIndex) { m_PendingToothSelection = toothIndex; }
+    /// Whether a tooth selection is pending.
+    bool IsToothSelectionPending() const { return m_PendingToothSelection.has_value(); }
 
     /// The reference plane at index; null when out of range.
     Measurements::CustomPlane* GetCustomPlane(unsigned index) const;
@@ -3060,6 +3067,7 @@ private:
 
     bool m_TeethOnWiresThreaded = false;
     int m_ContourEditSpan = 0;
+    std::optional<int> m_PendingToothSelection;
     int m_TeethOnWiresOption = 0;
     History::HistorySet* m_TeethOnWiresSet = nullptr;
     bool m_ShiftModifier = false;

@@ -245,6 +245,15 @@ bool Geometry::MouseDragPickedPoint(float x, float y, const Math::Matrix& view, 
         const int mode = m_Parameters.pickMode;
         if (mode == InsertContourPointMode || mode == DeleteContourPointMode)
             return true;
+        if (m_PendingToothSelection) {
+            const int tooth = *m_PendingToothSelection;
+            m_PendingToothSelection.reset();
+            m_Parameters.contourEditTooth = tooth;
+            m_Parameters.currentToothIndex = tooth;
+            m_Parameters.selectedBracketTooth = tooth;
+            UpdateState();
+            return true;
+        }
         if (m_MouseActionCode != ToothContourPoint)
             return false;
         if (Contours::ToothContour* contour = GetToothContour(list))

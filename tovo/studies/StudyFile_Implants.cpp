@@ -68,14 +68,10 @@ public:
     // A flag byte: set for any non-zero byte in version 9, only for 1 before.
     bool Flag(bool& value, int number, const char* code)
     {
-        return Field(number, code, [&] {
-            std::uint8_t byte = 0;
-            if (!m_Chunk.ReadBytes(&byte, 1))
-                return false;
-            value = m_Version == CurrentVersion ? byte != 0 : byte == 1;
-            return true;
-        });
+        return FlagByte(value, number, code, m_Version == CurrentVersion);
     }
+    // A flag byte that only 1 sets, in every version (a layer's override and double guide).
+    bool FlagOfOne(bool& value, int number, const char* code) { return FlagByte(value, number, code, false); }
     // A table of doubles behind its u32 count; a count the chunk cannot hold is refused.
     bool Table(std::vector<double>& values, int countNumber, const char* countCode, int number, const char* code)
     {
@@ -105,6 +101,17 @@ public:
     }
 
 private:
+    bool FlagByte(bool& value, int number, const char* code, bool anyNonZero)
+    {
+        return Field(number, code, [&] {
+            std::uint8_t byte = 0;
+            if (!m_Chunk.ReadBytes(&byte, 1))
+                return false;
+            value = anyNonZero ? byte != 0 : byte == 1;
+            return true;
+        });
+    }
+
     template <typename Read>
     bool Field(int number, const char* code, Read read)
     {
@@ -161,7 +168,7 @@ bool ReadImplantLayer(ImplantFields& in, Implants::ImplantSettings& definition)
     if (v >= 7) {
         bool overrideSet = false;
         double overrideValue = 0.0;
-        if (!in.Flag(overrideSet, 28, "16c") || !in.F64(overrideValue, 29, "16d"))
+        if (!in.FlagOfOne(overrideSet, 28, "16c") || !in.F64(overrideValue, 29, "16d"))
             return false;
         if (overrideSet)
             layer->SetOverride(overrideValue);
@@ -169,7 +176,7 @@ bool ReadImplantLayer(ImplantFields& in, Implants::ImplantSettings& definition)
             auto* guide = dynamic_cast<Implants::GuidingLayer*>(layer);
             float distance = guide->GetCylinderDistance();
             bool dual = guide->IsDual();
-            if (!in.F32(distance, 30, "16e") || !in.Flag(dual, 31, "16f"))
+            if (!in.F32(distance, 30, "16e") || !in.FlagOfOne(dual, 31, "16f"))
                 return false;
             guide->SetCylinderDistance(distance);
             guide->SetDual(dual);

@@ -606,7 +606,9 @@ bool Study::SaveAirwaysMeasurements(StudyChunkWriter& out)
                 out.WriteI32(voxel);
         }
         out.WriteFlag(state.visible);
-        out.WriteU32(state.color.ToRGBA());
+        // The mask's colour, which the mask list may have changed; the reader gives it to the
+        // airway and its mask. An airway without a mask keeps its own.
+        out.WriteU32((airway->GetMask() ? airway->GetMaskColor() : state.color).ToRGBA());
     }
     return out.Good();
 }
