@@ -251,6 +251,20 @@ protected:
                          &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
     }
 
+    /// A point-to-point measurement of the active scene picked by right clicks at the two
+    /// points, the pick mode off again afterwards; null when it was not made.
+    Tovo::Measurements::Measurement* PickMeasurement(const QPoint& first, const QPoint& second)
+    {
+        Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+        scene->SetMeasurementsTabActive(true, false);
+        scene->GetParameters().pickMode = 7;
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, first);
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, second);
+        scene->GetParameters().pickMode = 0;
+        EXPECT_EQ(scene->GetMeasurements().size(), 1u);
+        return scene->GetMeasurements().size() == 1 ? scene->GetMeasurements().front() : nullptr;
+    }
+
     void SetRingCamera()
     {
         GLWidget::CameraState camera = view->GetCameraState();
@@ -977,17 +991,12 @@ TEST_F(GLWidgetPaintTest, MeasurementPointDragAndNoteStrokeAreOneUndoStepEach)
     const GLWidget::CameraState camera = view->GetCameraState();
 
     // A point-to-point measurement picked on the ring, then its first point dragged across.
-    scene->SetMeasurementsTabActive(true, false);
-    scene->GetParameters().pickMode = 7;
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, top);
-    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
-    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements().front();
+    Tovo::Measurements::Measurement* measurement = PickMeasurement(right, top);
+    ASSERT_NE(measurement, nullptr);
     Point first, other;
     ASSERT_TRUE(measurement->GetPoint(0, first));
     ASSERT_TRUE(measurement->GetPoint(1, other));
     HistoryManager::GetInstance()->ClearHistory();
-    scene->GetParameters().pickMode = 0;
 
     Tovo::Test::Press(view.get(), right);
     EXPECT_EQ(scene->GetMouseActionCode(), 1) << "the press grabs the measurement's point";
@@ -1062,15 +1071,10 @@ TEST_F(GLWidgetPaintTest, ADraggedMeasurementPointGoesOntoTheNearerOfTheMeshAndT
     // 3.6 pixels per mm: the ring's outer edge at 25 mm, 22 mm on the ring's inner side.
     const QPoint right(ViewSize / 2 + 90, ViewSize / 2), top(ViewSize / 2, ViewSize / 2 - 90);
     const QPoint overBoth(ViewSize / 2 + 79, ViewSize / 2), ringOnly(ViewSize / 2, ViewSize / 2 + 90);
-    scene->SetMeasurementsTabActive(true, false);
-    scene->GetParameters().pickMode = 7;
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, top);
-    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
-    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements().front();
+    Tovo::Measurements::Measurement* measurement = PickMeasurement(right, top);
+    ASSERT_NE(measurement, nullptr);
     Point first;
     ASSERT_TRUE(measurement->GetPoint(0, first));
-    scene->GetParameters().pickMode = 0;
     layout.SetVolumeShown(true);
     Frame("nearer-drag-volume");
 
