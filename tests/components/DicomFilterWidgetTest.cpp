@@ -120,6 +120,23 @@ TEST_F(DicomFilter, SlidersSetTheVolumeWindowFromItsWidthAndTheValueRange)
     }
 }
 
+TEST_F(DicomFilter, TheSlidersSetTheWindowsThemselvesAndSendNoRangeSignal)
+{
+    QSignalSpy image(&panel, &DicomFilterWidget::ImageRangeChanged);
+    QSignalSpy volume(&panel, &DicomFilterWidget::VolumeRangeChanged);
+    ASSERT_TRUE(image.isValid());
+    ASSERT_TRUE(volume.isValid());
+    for (const bool imageMode : {false, true}) {
+        panel.SetRanges(1200, 1600, 1000, 3000, imageMode);
+        panel.GetBrightnessSlider()->setValue(25);
+        panel.GetContrastSlider()->setValue(75);
+    }
+    EXPECT_EQ(ShownImage().Get().low, 2000) << "the image window was slid";
+    EXPECT_EQ(Shown().Get().low, 2000) << "the volume window was slid";
+    EXPECT_EQ(image.count(), 0);
+    EXPECT_EQ(volume.count(), 0);
+}
+
 TEST_F(DicomFilter, SettingTheRangesPlacesTheSlidersAndChoosesTheWindow)
 {
     struct Case {

@@ -13,6 +13,8 @@
 #include "tovo/components/GLWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/studies/Study.h"
@@ -24,6 +26,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -350,3 +353,35 @@ TEST_F(GLWidgetCephalometryTest, TheComparisonAnalysisIsDrawnByItsPlacementAndSw
 }
 
 } // namespace
+
+TEST_F(GLWidgetCephalometryTest, TheHandlesShowThroughASeeThroughMeshInFrontOfThePicture)
+{
+    // A see-through slab (alpha 0.1) between the camera and the picture, covering the ring.
+    const float towardsCamera = Normalised(Point(5, 0, 0)).z < Normalised(Point(-5, 0, 0)).z ? 1.0f : -1.0f;
+    Tovo::Geometry::GeometryObject* slab = scene->AddGeometryObject(0x20001, L"slab");
+    ASSERT_NE(slab, nullptr);
+    const Point origin(towardsCamera * 3.0f, -15.0f, -15.0f);
+    const Vector x(towardsCamera * 3.0f, 0, 0), y(0, 30, 0), z(0, 0, 30);
+    ASSERT_TRUE(slab->CreateBox(origin, x, y, z));
+    if (!Tovo::Geometry::HasSceneOrientation(slab->GetSignedVolume()))
+        ASSERT_TRUE(slab->CreateBox(origin, y, x, z));
+    slab->UpdateBoundingBox();
+    slab->GetParameters()->color = Tovo::Math::Color(0.0f, 0.0f, 1.0f, 0.1f);
+    const Point ringRight(0, 7, 0), ringLeft(0, -7, 0);
+
+    const QImage plain = Frame("slab-no-mode");
+    view->ToggleObjectMode(1, false);
+    const QImage ring = Frame("slab-rotate-mode");
+    // The ring is drawn before the meshes as well, so the slab blends over it instead of hiding
+    // it: some of its green comes through, where the slab over the bare picture has none.
+    for (const Point& onRing : {ringRight, ringLeft}) {
+        int greenest = 0;
+        const QPoint at = PixelOf(onRing);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (ring.valid(at + QPoint(dx, dy)))
+                    greenest = std::max(greenest, ring.pixelColor(at + QPoint(dx, dy)).green() -
+                                                      plain.pixelColor(at + QPoint(dx, dy)).green());
+        EXPECT_GT(greenest, 10) << "no ring behind the slab at " << onRing.y;
+    }
+}

@@ -251,6 +251,20 @@ protected:
                          &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
     }
 
+    /// A point-to-point measurement of the active scene picked by right clicks at the two
+    /// points, the pick mode off again afterwards; null when it was not made.
+    Tovo::Measurements::Measurement* PickMeasurement(const QPoint& first, const QPoint& second)
+    {
+        Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+        scene->SetMeasurementsTabActive(true, false);
+        scene->GetParameters().pickMode = 7;
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, first);
+        QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, second);
+        scene->GetParameters().pickMode = 0;
+        EXPECT_EQ(scene->GetMeasurements().size(), 1u);
+        return scene->GetMeasurements().size() == 1 ? scene->GetMeasurements().front() : nullptr;
+    }
+
     void SetRingCamera()
     {
         GLWidget::CameraState camera = view->GetCameraState();
@@ -977,17 +991,12 @@ TEST_F(GLWidgetPaintTest, MeasurementPointDragAndNoteStrokeAreOneUndoStepEach)
     const GLWidget::CameraState camera = view->GetCameraState();
 
     // A point-to-point measurement picked on the ring, then its first point dragged across.
-    scene->SetMeasurementsTabActive(true, false);
-    scene->GetParameters().pickMode = 7;
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, right);
-    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, top);
-    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
-    Tovo::Measurements::Measurement* measurement = scene->GetMeasurements().front();
+    Tovo::Measurements::Measurement* measurement = PickMeasurement(right, top);
+    ASSERT_NE(measurement, nullptr);
     Point first, other;
     ASSERT_TRUE(measurement->GetPoint(0, first));
     ASSERT_TRUE(measurement->GetPoint(1, other));
     HistoryManager::GetInstance()->ClearHistory();
-    scene->GetParameters().pickMode = 0;
 
     Tovo::Test::Press(view.get(), right);
     EXPECT_EQ(scene->GetMouseActionCode(), 1) << "the press grabs the measurement's point";
@@ -1038,6 +1047,57 @@ TEST_F(GLWidgetPaintTest, MeasurementPointDragAndNoteStrokeAreOneUndoStepEach)
     EXPECT_EQ(UndoSteps(), 1) << "one stroke, one step";
     HistoryManager::GetInstance()->Undo();
     EXPECT_EQ(painted(), 0);
+}
+
+TEST_F(GLWidgetPaintTest, ADraggedMeasurementPointGoesOntoTheNearerOfTheMeshAndTheVolume)
+{
+    ShowJawStudy(true);
+    if (HasFatalFailure())
+        return;
+    // Voxels of 3 mm: the bone cube spans -24..24 mm on every axis and covers the ring's inner
+    // side (20..24 mm from the centre) from above; its top lies 24 mm out, the ring's 5 mm.
+    Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
+    volume.SetVoxelSizes(3.0f, 3.0f, 3.0f);
+    volume.ResetClipBox(nullptr);
+    // Only the bone is seen (and picked), not the soft tissue around it.
+    volume.SetVolumeRange(32768 + 1000, volume.GetMaxValue());
+    layout.SetVolumeShown(false);
+    layout.SetPickStudy(study.get());
+    qRegisterMetaType<Tovo::Math::GeometryObjectPoint>();
+    QObject::connect(view.get(), &GLWidget::GeometryObjectPointPicked, &layout,
+                     &Tovo::Components::BaseViewWidget::GeometryObjectPointPickedSlot);
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    Frame("nearer-drag-picking");
+    // 3.6 pixels per mm: the ring's outer edge at 25 mm, 22 mm on the ring's inner side.
+    const QPoint right(ViewSize / 2 + 90, ViewSize / 2), top(ViewSize / 2, ViewSize / 2 - 90);
+    const QPoint overBoth(ViewSize / 2 + 79, ViewSize / 2), ringOnly(ViewSize / 2, ViewSize / 2 + 90);
+    Tovo::Measurements::Measurement* measurement = PickMeasurement(right, top);
+    ASSERT_NE(measurement, nullptr);
+    Point first;
+    ASSERT_TRUE(measurement->GetPoint(0, first));
+    layout.SetVolumeShown(true);
+    Frame("nearer-drag-volume");
+
+    const auto dragTo = [&](const QPoint& from, const QPoint& to) {
+        Tovo::Test::Press(view.get(), from);
+        EXPECT_EQ(scene->GetMouseActionCode(), 1) << "the press grabs the measurement's point";
+        for (int step = 1; step <= 4; ++step)
+            Tovo::Test::Drag(view.get(), from + (to - from) * step / 4);
+        Tovo::Test::Release(view.get(), to);
+        Point moved;
+        EXPECT_TRUE(measurement->GetPoint(0, moved));
+        return moved;
+    };
+    // Where the bone lies over the ring, the point lands on the bone's top face.
+    const Point onBone = dragTo(right, overBoth);
+    EXPECT_NEAR(onBone.x, first.x * 22.0f / 25.0f, 0.5f);
+    // Within the bone's outer voxel layer (21..24 mm).
+    EXPECT_NEAR(std::fabs(onBone.z), 22.5f, 1.6f) << "the point went onto the mesh behind the bone";
+    EXPECT_GT(onBone.z * first.z, 0.0f) << "the side that faces the camera";
+    // Where only the ring lies, on the ring's top.
+    const Point onRing = dragTo(overBoth, ringOnly);
+    EXPECT_NEAR(std::hypot(onRing.x, onRing.y), 25.0f, 0.5f);
+    EXPECT_NEAR(onRing.z, first.z, 0.3f);
 }
 
 TEST_F(GLWidgetPaintTest, FramebufferPicturesFitTheSceneFromTheirView)

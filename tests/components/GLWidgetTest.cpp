@@ -155,6 +155,17 @@ TEST_F(GLWidgetTest, ConstructionTakesZoomModesAndSettings)
     EXPECT_FLOAT_EQ(other.GetCameraState().zoom, other.GetResetZoom() + 0.2f);
 }
 
+TEST_F(GLWidgetTest, ALayoutConnectsTheToothContourSignalByItsSignature)
+{
+    // Layouts connect by signature; the view itself sends nothing on it, not even at a right
+    // click.
+    QSignalSpy contour(view.get(),
+                       SIGNAL(SelectToothContour(Tovo::Components::GLWidget*, Tovo::Math::GeometryObjectPoint)));
+    ASSERT_TRUE(contour.isValid());
+    QTest::mouseClick(view.get(), Qt::RightButton, Qt::NoModifier, QPoint(view->width() / 2, view->height() / 2));
+    EXPECT_EQ(contour.count(), 0);
+}
+
 TEST_F(GLWidgetTest, PickingCoordinatesUseHalfSizesInIntegerDivision)
 {
     struct Case {

@@ -23,6 +23,7 @@
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryObjectParameters.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/images/ImageBuffer.h"
 #include "tovo/implants/Implant.h"
 #include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantSettings.h"
@@ -684,6 +685,60 @@ TEST_F(PanoramicLayout, ClickedCurveGivesTheNumpyPanoramicAndCrossSections)
         EXPECT_GT(Compare(pages[i], answers[static_cast<int>(i) + 1].toObject()["grey"].toArray()),
                   pages[i].width() * pages[i].height() / 3);
     }
+}
+
+// The layout's pages render the cross-sections into pictures of their own size: the sections as
+// numpy reformats them at that size, the view's cells those of the picture, and the overlays
+// (here a measurement) where they stand in those cells.
+TEST_F(PanoramicLayout, TheCrossSectionsRenderIntoACallersPictureWithTheirOverlays)
+{
+    DrawCurve();
+    volume().GetParameters().m_fSliceThickness = 1.0f;
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    scene->SetMeasurementsTabActive(true, false);
+    scene->SetPointToPointPicking();
+    Tovo::Components::PanoramicSlicesWidget* sections = layout.GetSlicesView();
+    sections->SetGrid(2, 1);
+    const Tovo::Layers::SectionPlacement cell = PickOnFirstSection();
+    ASSERT_GT(cell.width, 0);
+    const QPoint centre(cell.x + cell.width / 2, cell.y + cell.height / 2);
+    QTest::mouseClick(sections, Qt::LeftButton, Qt::NoModifier, centre + QPoint(-40, -20));
+    QTest::mouseClick(sections, Qt::LeftButton, Qt::NoModifier, centre + QPoint(30, 25));
+    ASSERT_EQ(scene->GetMeasurements().size(), 1u);
+    Point p0, p1;
+    ASSERT_TRUE(scene->GetMeasurements().front()->GetWorldPoint(0, p0));
+    ASSERT_TRUE(scene->GetMeasurements().front()->GetWorldPoint(1, p1));
+
+    const QSize size(360, 240);
+    ASSERT_NE(sections->size(), size);
+    Tovo::Images::ImageBuffer buffer;
+    ASSERT_TRUE(buffer.Create(360, 240));
+    sections->RenderSlices(buffer);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(buffer.CopyToQImage(picture));
+    const QImage sectionsOnly = picture.copy();
+    sections->PaintOverlays(&picture);
+    picture.save(Shots() + "/sections-own-picture.png");
+
+    const std::vector<Tovo::Layers::SectionPlacement>& cells = sections->GetSlices();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(QRect(cells[0].x, cells[0].y, cells[0].width, cells[0].height), QRect(0, 0, 180, 240));
+    EXPECT_EQ(QRect(cells[1].x, cells[1].y, cells[1].width, cells[1].height), QRect(180, 0, 180, 240));
+    const Tovo::Components::PanoramicSlicesViewState& view = sections->GetViewState();
+    const QJsonArray answers = Tovo::Test::RunPythonReference(
+        Tovo::Test::SourceDir() + "/tests/layers/panoramic_reference.py",
+        QJsonArray{Request("slices", 1.0f, view.zoom, view.pan, size)});
+    ASSERT_EQ(answers.size(), 1);
+    EXPECT_GT(Compare(sectionsOnly, answers[0].toObject()["grey"].toArray()), size.width() * size.height() / 3);
+
+    // The measurement's red line, a sixth of the way from its first point, in the first cell.
+    const Tovo::Components::SliceContext context = Tovo::Components::ImageWidget::TileContext(cells[0]);
+    const Point a = context.ToScreen(p0, view.zoom, view.pan), b = context.ToScreen(p1, view.zoom, view.pan);
+    const QPoint onLine(qRound((5 * a.x + b.x) / 6), qRound((5 * a.y + b.y) / 6));
+    ASSERT_TRUE(picture.rect().contains(onLine));
+    EXPECT_TRUE(ColourNear(picture, onLine, 1, QColor(255, 0, 0))) << onLine.x() << ", " << onLine.y();
+    EXPECT_FALSE(ColourNear(sectionsOnly, onLine, 1, QColor(255, 0, 0)));
 }
 
 // ---- The DICOM layout's implant, tooth and curve commands ----

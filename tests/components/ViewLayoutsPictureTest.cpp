@@ -645,6 +645,7 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutCouplesThePickingViews)
     Tovo::History::HistoryManager::GetInstance()->ClearHistory();
 
     layout.GetAction("Common transformation")->trigger();
+    EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo()) << "the toggle is no undo step";
     const float coupledUpper = upper->GetCameraState().zoom;
     wheel(lower);
     EXPECT_NE(lower->GetCameraState().zoom, lowerZoom);
@@ -654,6 +655,26 @@ TEST_F(ViewLayoutsPicture, SuperimpositionLayoutCouplesThePickingViews)
     EXPECT_FLOAT_EQ(lower->GetCameraState().zoom, lowerZoom);
     EXPECT_FLOAT_EQ(upper->GetCameraState().zoom, coupledUpper);
     EXPECT_FALSE(Tovo::History::HistoryManager::GetInstance()->CanUndo()) << "one step for both cameras";
+    layout.SetStudy(nullptr);
+}
+
+// The superimposition layout takes no corners of the cutting polyline from its model view, where
+// another layout's view starts the polyline.
+TEST_F(ViewLayoutsPicture, SuperimpositionLayoutTakesNoCuttingPolylineCorners)
+{
+    SuperimpositionViewWidget layout;
+    layout.SetStudy(study.get());
+    FourViewWidget other;
+    other.SetStudy(study.get());
+    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
+    const auto& corners = scene->GetParameters().cutPolylinePoints;
+    const Tovo::Math::Vector down(0, 0, -1);
+    scene->StartCuttingPolylinePicking();
+    GLWidget* upper = layout.GetView(0);
+    emit upper->ViewPointPicked(upper, Tovo::Math::Point(0, 0, 100), down);
+    EXPECT_TRUE(corners.empty());
+    emit other.GetView(0)->ViewPointPicked(other.GetView(0), Tovo::Math::Point(0, 0, 100), down);
+    EXPECT_EQ(corners.size(), 1u);
     layout.SetStudy(nullptr);
 }
 

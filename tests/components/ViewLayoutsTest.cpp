@@ -13,11 +13,15 @@
 #include "tovo/components/LayoutPicture.h"
 #include "tovo/components/OneViewWidget.h"
 #include "tovo/components/PrinterViewWidget.h"
+#include "tovo/geometry/Face.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryObject.h"
+#include "tovo/geometry/Selection.h"
 #include "tovo/history/CommandsSet.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/history/HistorySet.h"
 #include "tovo/history/components/HistoryCommandBaseViewWidget.h"
+#include "tovo/math/GeometryObjectPoint.h"
 #include "tovo/math/Vector.h"
 #include "tovo/opengl/GLExtensions.h"
 #include "tovo/studies/Study.h"
@@ -774,6 +778,43 @@ TEST_F(ViewLayouts, OneViewOffersTheOutlineOnlyWithTheCephalometryTab)
     EXPECT_TRUE(layout.CanShowOutline());
     layout.SetStudy(nullptr);
     EXPECT_FALSE(layout.CanShowOutline());
+}
+
+TEST_F(ViewLayouts, OneViewEndsTheBrushStrokeAtThePicksReleaseAsOneUndoStep)
+{
+    OneViewWidget layout;
+    Tovo::Studies::Study study(true);
+    layout.SetStudy(&study);
+    Tovo::Geometry::Geometry& scene = *study.GetActiveGeometry();
+    Tovo::Geometry::GeometryObject* box = scene.AddGeometryObject(0x20001, L"box");
+    ASSERT_TRUE(box->CreateBox(Tovo::Math::Point(0, 0, 0), Tovo::Math::Vector(10, 0, 0), Tovo::Math::Vector(0, 10, 0),
+                               Tovo::Math::Vector(0, 0, 10)));
+    box->UpdateBoundingBox();
+    const auto selectedFaces = [box] {
+        int count = 0;
+        for (int f = 0; f < box->GetFaceCount(); ++f)
+            count += (box->GetFaces()[f].flags & Tovo::Geometry::Face::SelectedFlag) ? 1 : 0;
+        return count;
+    };
+    scene.GetSelection()->StartBrush();
+    History().ClearHistory();
+
+    // A stroke painted at a corner of the box, then the view's release after the pick.
+    ASSERT_TRUE(scene.AddGeometryObjectPoint(Tovo::Math::GeometryObjectPoint(Tovo::Math::Point(0, 0, 0), 0x20001)));
+    const int painted = selectedFaces();
+    ASSERT_GT(painted, 0);
+    EXPECT_FALSE(History().CanUndo()) << "the stroke is still open";
+    GLWidget* view = layout.GetView();
+    emit view->FinishGeometryObjectPointPicked(view);
+    ASSERT_TRUE(History().CanUndo()) << "the release ends the stroke";
+    // The view's own end of the interaction, after the signal, finds the stroke ended.
+    layout.FinishGeometryObjectPointPickedSlot(view);
+    scene.CommitFaceSelection();
+    History().Undo();
+    EXPECT_FALSE(History().CanUndo()) << "one step for the stroke";
+    EXPECT_EQ(selectedFaces(), 0);
+    History().Redo();
+    EXPECT_EQ(selectedFaces(), painted);
 }
 
 } // namespace

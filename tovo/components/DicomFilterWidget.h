@@ -33,6 +33,12 @@ public slots:
     /// The window keeps its start; 0 makes it as wide as the value range, 100 empty.
     void ContrastSliderValueChangedSlot(int value, bool addToHistory);
 
+signals:
+    /// For a listener that follows the windows; the sliders set the study's windows themselves
+    /// and send neither.
+    void ImageRangeChanged(ushort wRangeStart, ushort wRangeStop);
+    void VolumeRangeChanged(ushort wRangeStart, ushort wRangeStop);
+
 private:
     /// The window the sliders start from and the volume's value range.
     struct Window {

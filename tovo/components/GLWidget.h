@@ -361,6 +361,9 @@ signals:
     /// The release after a press that picked a mesh or a volume point.
     void FinishGeometryObjectPointPicked(Tovo::Components::GLWidget* view);
     void FinishVolumePointPicked(Tovo::Components::GLWidget* view);
+    /// For a layout that lets a pick choose a tooth's contour; the view's own presses edit the
+    /// contours through the scene and send none.
+    void SelectToothContour(Tovo::Components::GLWidget* view, Tovo::Math::GeometryObjectPoint point);
     /// A click selected an implant in the view.
     void ImplantSelected(Tovo::Implants::Implant* implant, bool selectToothOnCurve, bool moved);
 

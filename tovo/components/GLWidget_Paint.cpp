@@ -398,9 +398,12 @@ void GLWidget::PaintSceneItems(Tovo::Geometry::Geometry& scene, bool objectsShow
     }
     glDepthMask(GL_TRUE);
     scene.PaintImplants(1.0f);
+    // Once more before the meshes, without depth writes: what lies behind a see-through mesh
+    // shows through it, the cephalometry's handles included.
     glDepthMask(GL_FALSE);
     scene.PaintMeasurements();
     scene.PaintAnalysis();
+    PaintCephalometry(scene);
     scene.PaintXRayPictures();
     paintToothContours();
     scene.PaintAirwaysMeasurements();

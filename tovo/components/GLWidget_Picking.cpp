@@ -213,10 +213,16 @@ bool GLWidget::DragSceneHandle(const QPoint& position)
         if (objectsShown && PickObjectPoint(x, y, m, hit))
             scene->AddGeometryObjectPoint(hit);
     } else if (scene->GetMouseActionCode() != 0) {
-        // Over a mesh the point follows its surface, elsewhere the volume under the cursor.
+        // The point goes onto the nearer of the mesh and the volume under the cursor (the volume
+        // at equal depth).
+        bool objectHit = false, volumeHit = false;
+        Tovo::Math::GeometryObjectPoint objectPoint;
         Tovo::Math::VolumePoint volumePoint;
-        if (!(objectsShown && scene->MouseDragPickedPoint(x, y, m, lowest, highest)) &&
-            PickVolumePoint(x, y, m, volumePoint))
+        Point objectWorld;
+        PickNearerPoint(x, y, m, objectHit, objectPoint, objectWorld, volumeHit, volumePoint);
+        if (objectHit)
+            scene->MouseDragPickedPoint(x, y, m, lowest, highest);
+        else if (volumeHit)
             scene->MouseDragPickedPointTo(volumePoint.point);
     } else if (scene->IsCutPolylineGrabbed() && objectsShown) {
         Point nearPoint, farPoint;

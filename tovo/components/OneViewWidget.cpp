@@ -36,6 +36,8 @@ OneViewWidget::OneViewWidget(QWidget* parent) : BaseViewWidget(parent)
 
     connect(view, &GLWidget::FocusIn, this, &BaseViewWidget::FocusInGLWidgetSlot);
     ConnectPickSignals(view);
+    connect(view, &GLWidget::FinishGeometryObjectPointPicked, this,
+            &OneViewWidget::FinishGeometryObjectPointPickedSlot);
     SetFocusedGLWidget(view);
     Tovo::OpenGL::GLExtensions::Instance().AddWidget(view);
 }
@@ -43,6 +45,12 @@ OneViewWidget::OneViewWidget(QWidget* parent) : BaseViewWidget(parent)
 void OneViewWidget::CopyViewFrom(const GLWidget* source, Tovo::History::HistorySet* set)
 {
     view->CopyViewState(*source, set);
+}
+
+void OneViewWidget::FinishGeometryObjectPointPickedSlot(GLWidget* /*picking*/)
+{
+    if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
+        scene->CommitFaceSelection();
 }
 
 bool OneViewWidget::CanDragCephalometryPoints() const

@@ -42,6 +42,11 @@ public:
     void SetViewJawsVisible(bool maxilla, bool mandible, int viewIndex, Tovo::History::HistorySet* set) override;
     bool IsViewPointPickingView(GLWidget* asking) const override;
 
+public slots:
+    /// The release after a pick on the meshes: with a study, the active scene ends its face
+    /// brush's stroke (one undo step) while the brush is on.
+    void FinishGeometryObjectPointPickedSlot(Tovo::Components::GLWidget* picking);
+
 private:
     GLWidget* view;
     QHBoxLayout* boxLayout;

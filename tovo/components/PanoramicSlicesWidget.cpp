@@ -183,25 +183,36 @@ void PanoramicSlicesWidget::UpdateImage()
     image = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
     image->fill(Qt::black);
     slices.clear();
-    nerveMarks.clear();
-    implantOutlines.clear();
     if (state.zoom < 0.0f)
         state.zoom = GetFitZoom();
-    const Tovo::Layers::LayerContainer& volume = study->GetLayerContainer();
-    if (volume.GetParameters().m_nSlicesMode != 0) {
+    if (study->GetLayerContainer().GetParameters().m_nSlicesMode != 0) {
         RenderPositioningSections();
-    } else {
-        Tovo::Images::ImageBuffer buffer;
-        if (!buffer.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)))
-            return;
-        const float offsets[2] = {state.pan.x, state.pan.y};
-        volume.CreatePanoramicSlices(&buffer, state.zoom, offsets, slices, state.sharpenFactor, true);
+    } else if (Tovo::Images::ImageBuffer buffer;
+               buffer.Create(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h))) {
+        RenderSlices(buffer);
         buffer.CopyToQImage(*image);
     }
-    Tovo::Geometry::Geometry* scene = study->GetActiveGeometry();
-    if (!scene)
+    PaintOverlays(image.get());
+}
+
+void PanoramicSlicesWidget::RenderSlices(Tovo::Images::ImageBuffer& buffer)
+{
+    slices.clear();
+    if (!study)
         return;
-    QPainter painter(image.get());
+    const float offsets[2] = {state.pan.x, state.pan.y};
+    study->GetLayerContainer().CreatePanoramicSlices(&buffer, state.zoom, offsets, slices, state.sharpenFactor, true);
+}
+
+void PanoramicSlicesWidget::PaintOverlays(QPaintDevice* device)
+{
+    // The nerve marks and implant outlines the mouse tests are those of this pass.
+    nerveMarks.clear();
+    implantOutlines.clear();
+    Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr;
+    if (!scene || !device)
+        return;
+    QPainter painter(device);
     painter.setClipping(true);
     for (std::size_t i = 0; i < slices.size(); ++i) {
         const SectionPlacement& cell = slices[i];

@@ -17,6 +17,11 @@
 #include <vector>
 
 class QMenu;
+class QPaintDevice;
+
+namespace Tovo::Images {
+class ImageBuffer;
+}
 
 namespace Tovo::Components {
 
@@ -58,6 +63,12 @@ public:
     void SetViewState(const PanoramicSlicesViewState& other) { state = other; }
     /// The state as its own undo step; returns the command id.
     std::uint32_t RecordViewState();
+    /// Renders the sections grid of the current state into buffer (the layout's pictures give
+    /// their own), cells sized by the buffer; the sections placed become the view's cells.
+    void RenderSlices(Tovo::Images::ImageBuffer& buffer);
+    /// Draws the measurements, mesh outlines, nerve points and implants of the active scene
+    /// over each cell on device, whose pixels are those of the last rendered cells.
+    void PaintOverlays(QPaintDevice* device);
     /// With a study: the fit zoom now (the old state recorded into a given set), pan zero.
     void ResetView(Tovo::History::HistorySet* set);
     /// The volume's current cross-section; a run of changes is one undo step.

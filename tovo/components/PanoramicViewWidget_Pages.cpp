@@ -6,6 +6,7 @@
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicViewWidget.h"
 #include "tovo/components/PanoramicWidget.h"
+#include "tovo/images/ImageBuffer.h"
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/opengl/PictureFlags.h"
 #include "tovo/studies/Study.h"
@@ -16,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace Tovo::Components {
@@ -24,7 +26,6 @@ namespace {
 
 const QImage* CachedImage(const DICOMWidget& view) { return view.GetSliceImage(); }
 const QImage* CachedImage(const PanoramicWidget& view) { return view.GetImage(); }
-const QImage* CachedImage(const PanoramicSlicesWidget& view) { return view.GetImage(); }
 
 /// Sets the view to width x height pixels at zoom millimetres per pixel, centred, without its
 /// information texts, and calls draw, which takes its picture (CachedImage) and may change what
@@ -141,20 +142,32 @@ bool PanoramicViewWidget::SliceScreenShot(QImage& page, float width, float heigh
     const QFontMetrics metrics(font);
     const int yOffset = static_cast<int>(cellH - metrics.height() * 0.1);
     const int last = std::min(lastSlice, firstSlice + SlicesPerPage - 1);
-    // The cross-sections view stays at the cell's size while it steps through the page's sections.
-    DrawPrinted(*slicesView, cellW, cellH, pixelSize, [&] {
-        for (int slice = firstSlice; slice <= last; ++slice) {
-            const int cell = slice - firstSlice + 3, column = cell % 6, row = cell / 6;
-            if (slice != firstSlice) {
-                volume.SetCurrentPanoramicSlice(slice, true);
-                slicesView->UpdateImage();
-            }
-            DrawPicture(painter, QPoint(column * cellW, row * cellH), *slicesView);
-            const QString label = QString::number(slice + 1);
-            painter.drawText(column * cellW + static_cast<int>((cellW - metrics.horizontalAdvance(label)) * 0.5),
-                             row * cellH + yOffset, label);
+    // Each section of the page is rendered into a cell picture of its own at the page's scale;
+    // the cross-sections view keeps its size and gets its view state and sections back.
+    const PanoramicSlicesViewState saved = slicesView->GetViewState();
+    PanoramicSlicesViewState printed = saved;
+    printed.zoom = pixelSize;
+    printed.pan = Math::Point();
+    slicesView->SetViewState(printed);
+    QImage cellPicture(cellW, cellH, QImage::Format_RGB32);
+    for (int slice = firstSlice; slice <= last && !cellPicture.isNull(); ++slice) {
+        const int cell = slice - firstSlice + 3, column = cell % 6, row = cell / 6;
+        volume.SetCurrentPanoramicSlice(slice, true);
+        cellPicture.fill(Qt::black);
+        if (Images::ImageBuffer buffer;
+            buffer.Create(static_cast<std::uint32_t>(cellW), static_cast<std::uint32_t>(cellH))) {
+            slicesView->RenderSlices(buffer);
+            buffer.CopyToQImage(cellPicture);
         }
-    });
+        slicesView->PaintOverlays(&cellPicture);
+        painter.drawImage(QPoint(column * cellW, row * cellH), cellPicture);
+        const QString label = QString::number(slice + 1);
+        painter.drawText(column * cellW + static_cast<int>((cellW - metrics.horizontalAdvance(label)) * 0.5),
+                         row * cellH + yOffset, label);
+    }
+    slicesView->SetViewState(saved);
+    slicesView->UpdateImage();
+    slicesView->update();
     painter.end();
     return true;
 }

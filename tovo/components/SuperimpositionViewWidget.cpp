@@ -81,8 +81,8 @@ SuperimpositionViewWidget::SuperimpositionViewWidget(QWidget* parent) : BaseView
         {SuperimpositionActionTexts[3], "toolbar/clearlastdown.png", false,
          &SuperimpositionViewWidget::ClearLastPointDownActionTriggered},
         {SuperimpositionActionTexts[4], "toolbar/singlemode.png", true, &SuperimpositionViewWidget::SingleModeActionTriggered},
-        // Its checked state is read where the cameras move.
-        {SuperimpositionActionTexts[5], "toolbar/commontransformation.png", true, nullptr},
+        {SuperimpositionActionTexts[5], "toolbar/commontransformation.png", true,
+         &SuperimpositionViewWidget::SetCommonTransformationActionTriggered},
         {SuperimpositionActionTexts[6], "toolbar/model.png", true, &SuperimpositionViewWidget::ShowObjects3DActionTriggered},
         {SuperimpositionActionTexts[7], "toolbar/leftsection.png", true,
          &SuperimpositionViewWidget::ShowVolumeLeftSectionActionTriggered},
@@ -149,6 +149,7 @@ SuperimpositionViewWidget::SuperimpositionViewWidget(QWidget* parent) : BaseView
         connect(view, &GLWidget::FinishGeometryObjectPointPicked, this,
                 &SuperimpositionViewWidget::FinishGeometryObjectPointPickedSlot);
     }
+    connect(upperView, &GLWidget::ViewPointPicked, this, &SuperimpositionViewWidget::ViewPointPickedSlot);
     connect(lowerView, &GLWidget::VolumePointPicked, this, &SuperimpositionViewWidget::VolumePointPickedSlot);
     connect(lowerView, &GLWidget::FinishVolumePointPicked, this,
             &SuperimpositionViewWidget::FinishVolumePointPickedSlot);
@@ -170,8 +171,7 @@ QAction* SuperimpositionViewWidget::MakeAction(const ToolAction& entry)
     const std::wstring icon = ApplicationSettings::Settings::Instance().GetLayoutPath(QString(entry.icon).toStdWString());
     auto* action = new QAction(MakeIcon(QString::fromStdWString(icon)), tr(entry.text), this);
     action->setCheckable(entry.checkable);
-    if (entry.slot)
-        connect(action, &QAction::triggered, this, entry.slot);
+    connect(action, &QAction::triggered, this, entry.slot);
     return action;
 }
 
@@ -288,6 +288,15 @@ void SuperimpositionViewWidget::ClearLastPointDownActionTriggered()
 {
     if (Tovo::Geometry::Geometry* scene = study ? study->GetActiveGeometry() : nullptr)
         scene->RemoveLastLowerPoint();
+}
+
+void SuperimpositionViewWidget::ViewPointPickedSlot(GLWidget* /*view*/, Tovo::Math::Point /*origin*/,
+                                                    Tovo::Math::Vector /*direction*/)
+{
+}
+
+void SuperimpositionViewWidget::SetCommonTransformationActionTriggered()
+{
 }
 
 void SuperimpositionViewWidget::SingleModeActionTriggered()

@@ -95,7 +95,11 @@ public slots:
     void ClearPointsActionTriggered();
     void ClearLastPointUpActionTriggered();
     void ClearLastPointDownActionTriggered();
+    /// The upper view's points of the cutting polyline: this layout takes none.
+    void ViewPointPickedSlot(Tovo::Components::GLWidget* view, Tovo::Math::Point origin, Tovo::Math::Vector direction);
     void SingleModeActionTriggered();
+    /// Nothing to do at the toggle: the camera hooks read the action's checked state.
+    void SetCommonTransformationActionTriggered();
     void ShowObjects3DActionTriggered();
     /// Cut the drawn volume to its left, right or front half; the checked half again shows the
     /// whole volume. One undo step each.

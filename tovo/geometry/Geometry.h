@@ -408,7 +408,8 @@ public:
     /// Unmarks every face painted with the region note of regionIndex, one face-flags command
     /// per mesh in one undo step; nothing without that note or without marked faces.
     void ClearRegion(unsigned char regionIndex);
-    /// In pick mode 32: the selection's pending brush changes as one undo step.
+    /// In pick mode 32, while a brush stroke goes on: the selection's pending brush changes as
+    /// one undo step, which ends the stroke.
     void CommitFaceSelection();
     /// With exactly four orientation points: re-bases the scene (SetCoordinateSystem, one undo
     /// step) on the frame whose horizontal plane runs through the first three points and whose

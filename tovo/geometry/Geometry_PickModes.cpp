@@ -630,6 +630,8 @@ void Geometry::CommitFaceSelection()
     if (m_Parameters.pickMode != FaceBrushPickMode || !m_Selection || m_MouseActionCode != FaceBrushMouseAction)
         return;
     m_Selection->CommitChanges();
+    // The stroke has ended: a second call for the same release records nothing.
+    m_MouseActionCode = 0;
 }
 
 // ----------------------------------------------------------------------------------------------
