@@ -242,6 +242,29 @@ TEST_F(ArchDraw, TeethShowAsLabelledSegmentsOnTheFormInTheirJawsColoursAndTheSta
     }
 }
 
+// The points of a form's last clipping show as small crosses in the arch's colour, away from the
+// form's line; before a clipping nothing is drawn there.
+TEST_F(ArchDraw, TheFormMarksThePointsOfItsLastClipping)
+{
+    scene->SetArchesTabShown(true);
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().showBolton = false;
+    Arches::Arch* arch = JawArch(true);
+    // Inside the upper form's curve, clear of both forms' lines.
+    const std::vector<Point> marks = {Point(-10, 0, 0), Point(12, 3, 0)};
+    scene->PaintArches();
+    for (const Point& mark : marks)
+        ExpectColor("no mark before a clipping", PixelOf(mark), Rgb{0, 0, 0}, 8);
+
+    surface.Clear();
+    arch->GetForms().back()->clippingPoints = marks; // the form in use
+    scene->PaintArches();
+    SavePicture(QStringLiteral("ArchClippingMarks.png"));
+    for (const Point& mark : marks)
+        ExpectColor("mark", PixelOf(mark), SettingsColour(2), 8);
+    ExpectColor("between the marks", PixelOf(Point(1, 1.5f, 0)), Rgb{0, 0, 0}, 8);
+}
+
 TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegments)
 {
     scene->SetArchesTabShown(true);
