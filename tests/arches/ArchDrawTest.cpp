@@ -432,6 +432,24 @@ TEST_F(ArchDraw, ArchCurvesShowRedControlPointsAndADarkRedWireDimmedWhereTheMesh
     }
 }
 
+// A curve of one control point, as a study may hold, shows that point and no wire.
+TEST_F(ArchDraw, AnArchCurveOfOneControlPointShowsThatPoint)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    view.SetIdentity();
+    view.Scale(1.0 / 25.0, 1.0 / 25.0, 1.0 / 25.0);
+    glLoadMatrixd(view.m);
+    scene->GetUpperArchCurve()->GetPoints() = {Point(5, 10, 0)};
+    scene->SetArchesTabShown(true);
+    scene->PaintArches();
+    ExpectColor("control point", PixelOf(Point(5, 10, 0)), {255, 0, 0}, 3);
+    // No wire leaves it (1 mm is 8 pixels here; the point is 5 wide).
+    for (const Math::Vector& step : {Math::Vector(1, 0, 0), Math::Vector(-1, 0, 0), Math::Vector(0, 1, 0),
+                                     Math::Vector(0, -1, 0)})
+        ExpectColor("beside the point", PixelOf(Point(5, 10, 0) + step), {0, 0, 0}, 0);
+}
+
 TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndTheFiorelliArch)
 {
     for (bool upper : {true, false})
