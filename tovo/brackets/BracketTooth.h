@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,8 @@ public:
     float GetRefineAngleLeftRight() const { return m_RefineAngleLeftRight; }
     /// Sets the Left/Right refine angle normalised to (-180, 180]; with notify the scene redraws.
     void SetRefineAngleLeftRight(float angle, bool notify);
+    /// The name of the bracket: the program keeps no bracket catalogue, so always "Undifined".
+    static std::wstring GetBracketName() { return L"Undifined"; }
     /// The bracket's angulation on the tooth in degrees, of the current mode ([-180, 180]).
     float GetAngulation() const { return m_Settings.GetAngulation(); }
     /// Sets the angulation of the current mode; with notify the scene redraws.
