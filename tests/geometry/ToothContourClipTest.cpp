@@ -3,7 +3,8 @@
 // wound and keeps its volume), its edges close into one loop on the ring, and the tooth that the
 // separation finds covers the ring's analytic polygon. The segmentation job's clipping step on a
 // jaw of two crowns: tooth objects over the rings, a closed gum in place of the jaw model, one
-// undo step, and a failing tooth that leaves the scene as it was.
+// undo step, and a failing tooth that leaves the scene as it was. The construction points the clip
+// states and the contact step keep only when asked.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
