@@ -242,6 +242,29 @@ TEST_F(ArchDraw, TeethShowAsLabelledSegmentsOnTheFormInTheirJawsColoursAndTheSta
     }
 }
 
+// The points of a form's last clipping show as small crosses in the arch's colour, away from the
+// form's line; before a clipping nothing is drawn there.
+TEST_F(ArchDraw, TheFormMarksThePointsOfItsLastClipping)
+{
+    scene->SetArchesTabShown(true);
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().showBolton = false;
+    Arches::Arch* arch = JawArch(true);
+    // Inside the upper form's curve, clear of both forms' lines.
+    const std::vector<Point> marks = {Point(-10, 0, 0), Point(12, 3, 0)};
+    scene->PaintArches();
+    for (const Point& mark : marks)
+        ExpectColor("no mark before a clipping", PixelOf(mark), Rgb{0, 0, 0}, 8);
+
+    surface.Clear();
+    arch->GetForms().back()->clippingPoints = marks; // the form in use
+    scene->PaintArches();
+    SavePicture(QStringLiteral("ArchClippingMarks.png"));
+    for (const Point& mark : marks)
+        ExpectColor("mark", PixelOf(mark), SettingsColour(2), 8);
+    ExpectColor("between the marks", PixelOf(Point(1, 1.5f, 0)), Rgb{0, 0, 0}, 8);
+}
+
 TEST_F(ArchDraw, LabelModesGiveNumbersWidthsOrNothingAndHiddenTeethDrawNoSegments)
 {
     scene->SetArchesTabShown(true);
@@ -407,6 +430,24 @@ TEST_F(ArchDraw, ArchCurvesShowRedControlPointsAndADarkRedWireDimmedWhereTheMesh
             ExpectColor("wire", PixelOf(p), c.wire, 3);
         ExpectColor("between the wires", PixelOf(Point(0, 0, 0)), {0, 0, 0}, 0);
     }
+}
+
+// A curve of one control point, as a study may hold, shows that point and no wire.
+TEST_F(ArchDraw, AnArchCurveOfOneControlPointShowsThatPoint)
+{
+    for (bool upper : {true, false})
+        JawArch(upper)->GetParameters().form = nullptr;
+    view.SetIdentity();
+    view.Scale(1.0 / 25.0, 1.0 / 25.0, 1.0 / 25.0);
+    glLoadMatrixd(view.m);
+    scene->GetUpperArchCurve()->GetPoints() = {Point(5, 10, 0)};
+    scene->SetArchesTabShown(true);
+    scene->PaintArches();
+    ExpectColor("control point", PixelOf(Point(5, 10, 0)), {255, 0, 0}, 3);
+    // No wire leaves it (1 mm is 8 pixels here; the point is 5 wide).
+    for (const Math::Vector& step : {Math::Vector(1, 0, 0), Math::Vector(-1, 0, 0), Math::Vector(0, 1, 0),
+                                     Math::Vector(0, -1, 0)})
+        ExpectColor("beside the point", PixelOf(Point(5, 10, 0) + step), {0, 0, 0}, 0);
 }
 
 TEST_F(ArchDraw, BracketTeethShowAsBlueSpheresInTheirMiddleOnTheArchCurvesAndTheFiorelliArch)

@@ -152,12 +152,16 @@ TEST_F(ArchSetters, AChosenFormHitTestsAlongItsPlacedPoints)
 // The clippings taken from a point on a form worked out by hand: the form (0, 0), (10, 0), (10, 10)
 // at the origin, twice as wide, runs (0, 0) - (20, 0) - (20, 10). The begin is measured from the
 // form's start along the first segment whose slab holds the point, the end likewise from the
-// form's end: (15, 3) lies in both segments' slabs, so its end is taken on the last one.
+// form's end: (15, 3) lies in both segments' slabs, so its end is taken on the last one. The
+// second point given plays no part in the length; the form in use keeps the last pair given, also
+// when no segment holds the first.
 TEST_F(ArchSetters, ClippingsAtAPointRunAlongTheFirstSegmentThatHoldsIt)
 {
     HistoryManager::GetInstance()->ClearHistory();
-    Lower().ClipBeginAtPoint(Point(15, 3, 0));
+    Lower().ClipBeginAtPoint(Point(15, 3, 0), Point(1, 1, 0));
     EXPECT_EQ(Lower().GetParameters().beginClipping, 0.0f) << "no form";
+    for (const std::unique_ptr<Arches::ArchForm>& form : Lower().GetForms())
+        EXPECT_TRUE(form->clippingPoints.empty());
     Lower().GetForms()[0]->points = {Point(0, 0, 0), Point(10, 0, 0), Point(10, 10, 0)};
     ASSERT_TRUE(Lower().SelectForm(0));
     Lower().SetPosition(Point(0, 0, 0), false);
@@ -173,10 +177,17 @@ TEST_F(ArchSetters, ClippingsAtAPointRunAlongTheFirstSegmentThatHoldsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.at.x);
         recorder.calls.clear();
-        Lower().ClipBeginAtPoint(c.at);
-        Lower().ClipEndAtPoint(c.at);
+        const Point far(c.at.x + 100.0f, 0, 0);
+        Lower().ClipBeginAtPoint(c.at, far);
         EXPECT_NEAR(Lower().GetParameters().beginClipping, c.begin, 1e-5f);
+        const Point other(c.at.x, c.at.y - 50.0f, 0);
+        Lower().ClipEndAtPoint(c.at, other);
         EXPECT_NEAR(Lower().GetParameters().endClipping, c.end, 1e-5f);
+        const std::vector<Point>& kept = Lower().GetForms()[0]->clippingPoints;
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(kept[0].Distance(c.at), 0.0f);
+        EXPECT_EQ(kept[1].Distance(other), 0.0f);
+        EXPECT_TRUE(Lower().GetForms()[1]->clippingPoints.empty()) << "only the form in use keeps them";
         EXPECT_EQ(recorder.calls.empty(), c.at.x < 0.0f);
     }
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());

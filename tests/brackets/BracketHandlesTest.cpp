@@ -696,7 +696,7 @@ TEST_F(CrownBracket, AxialRingDragEndStoresItsValueInRangeAndLeavesTheSagittalOn
     EXPECT_FLOAT_EQ(Settings().valueAroundAxial, -190.0f);
 }
 
-TEST_F(CrownBracket, FineRotationSettersKeepTheirValuesInAHalfTurnWithOneUndoStepEach)
+TEST_F(CrownBracket, FineRotationSettersKeepTheirValuesInAHalfTurnOnlyWhenAskedAndRecordNothing)
 {
     struct Case {
         float degrees, stored;
@@ -706,32 +706,44 @@ TEST_F(CrownBracket, FineRotationSettersKeepTheirValuesInAHalfTurnWithOneUndoSte
                           {190.0f, -170.0f}, {-190.0f, 170.0f}, {540.0f, 180.0f},  {-540.0f, -180.0f},
                           {720.0f, 0.0f},    {1000.0f, -80.0f}, {-361.0f, -1.0f},  {359.0f, -1.0f}};
     Settings().afterMode = true;
+    HistoryManager::GetInstance()->ClearHistory();
     for (const bool axial : {true, false}) {
-        const auto set = [&](float degrees, bool record) {
-            axial ? tooth->SetValueAroundAxial(degrees, record) : tooth->SetValueAroundSagittal(degrees, record);
+        const auto set = [&](float degrees, bool keep) {
+            axial ? tooth->SetValueAroundAxial(degrees, keep) : tooth->SetValueAroundSagittal(degrees, keep);
         };
         const auto stored = [&] { return axial ? Settings().valueAroundAxial : Settings().valueAroundSagittal; };
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << (axial ? "axial " : "sagittal ") << c.degrees);
-            HistoryManager::GetInstance()->ClearHistory();
-            set(12.5f, false);
+            set(12.5f, true);
             const float other = axial ? Settings().valueAroundSagittal : Settings().valueAroundAxial;
+            // Without keep the value stays; the scene still redraws.
+            recorder.calls.clear();
+            set(c.degrees, false);
+            EXPECT_FLOAT_EQ(stored(), 12.5f);
+            EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateDrawing", "UpdateState"}));
             recorder.calls.clear();
             set(c.degrees, true);
             EXPECT_FLOAT_EQ(stored(), c.stored);
             EXPECT_EQ(axial ? Settings().valueAroundSagittal : Settings().valueAroundAxial, other);
-            EXPECT_NE(std::find(recorder.calls.begin(), recorder.calls.end(), "UpdateDrawing"), recorder.calls.end());
-            EXPECT_EQ(UndoAllSteps(), 1);
-            EXPECT_FLOAT_EQ(stored(), 12.5f);
-            RedoAllSteps();
-            EXPECT_FLOAT_EQ(stored(), c.stored);
+            EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateDrawing", "UpdateState"}));
         }
-        // Without recording nothing goes into the history.
-        HistoryManager::GetInstance()->ClearHistory();
-        set(30.0f, false);
-        EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
-        EXPECT_FLOAT_EQ(stored(), 30.0f);
     }
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// The offset from the crown: stored with keep, left without; nothing recorded either way.
+TEST_F(CrownBracket, OffsetIsStoredOnlyWhenAskedAndRecordsNothing)
+{
+    HistoryManager::GetInstance()->ClearHistory();
+    recorder.calls.clear();
+    tooth->SetOffset(0.75f, true);
+    EXPECT_FLOAT_EQ(Settings().offset, 0.75f);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateDrawing", "UpdateState"}));
+    recorder.calls.clear();
+    tooth->SetOffset(-2.0f, false);
+    EXPECT_FLOAT_EQ(Settings().offset, 0.75f);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"UpdateDrawing", "UpdateState"}));
+    EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
 }
 
 TEST_F(CrownBracket, CursorAngleFollowsTheRingsParametrisation)

@@ -228,6 +228,17 @@ TEST_F(BracketsTab, ChoosingEditingAcceptingAndPrintingAsAUserWithOneUndoStepPer
     EXPECT_FLOAT_EQ(eleven.GetSettings().offset, 0.0f);
     EXPECT_FALSE(tab->GetMoveButton(3)->isEnabled());
     EXPECT_EQ(UndoSteps(), 10);
+    // Each move is its own undo step.
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(eleven.GetSettings().offset, 0.25f);
+    HistoryManager::GetInstance()->Undo();
+    EXPECT_FLOAT_EQ(eleven.GetSettings().offset, 0.0f);
+    EXPECT_FLOAT_EQ(eleven.GetAngulation(), 13.5f);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_FLOAT_EQ(eleven.GetSettings().offset, 0.25f);
+    HistoryManager::GetInstance()->Redo();
+    EXPECT_FLOAT_EQ(eleven.GetSettings().offset, 0.0f);
+    EXPECT_EQ(UndoSteps(), 10);
 
     // Accept locks the placement controls; Accept all inverts every tooth by itself.
     tab->GetAcceptButton()->click();

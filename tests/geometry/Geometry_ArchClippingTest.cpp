@@ -60,6 +60,11 @@ TEST_F(GeometryArchClipping, EachArchIsClippedAtTheMesialSidesOfItsFirstMolars)
     scene->CalculateArchWidthPoints();
     EXPECT_NEAR(Lower().beginClipping, 12.0f, 1e-4f);
     EXPECT_NEAR(Lower().endClipping, 13.0f, 1e-4f);
+    // The form keeps the left molar's pair, its mesial point first.
+    const std::vector<Point>& kept = Lower().form->clippingPoints;
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NEAR(kept[0].Distance(Point(17, -1, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(kept[1].Distance(Point(26, -1, 0)), 0.0f, 1e-4f);
     EXPECT_EQ(scene->GetMaxillaArch()->GetParameters().beginClipping, 2.0f);
     EXPECT_EQ(scene->GetMaxillaArch()->GetParameters().endClipping, 0.0f);
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());

@@ -3,7 +3,8 @@
 // wound and keeps its volume), its edges close into one loop on the ring, and the tooth that the
 // separation finds covers the ring's analytic polygon. The segmentation job's clipping step on a
 // jaw of two crowns: tooth objects over the rings, a closed gum in place of the jaw model, one
-// undo step, and a failing tooth that leaves the scene as it was.
+// undo step, and a failing tooth that leaves the scene as it was. The construction points the clip
+// states and the contact step keep only when asked.
 
 #include "tovo/brackets/BracketTooth.h"
 #include "tovo/contours/ToothContour.h"
@@ -119,6 +120,68 @@ TEST_F(ToothContourClip, RingCutsTheCrownOutAlongTheContour)
     }
     const double polygon = 0.5 * Count * Radius * Radius * std::sin(2.0 * M_PI / Count);
     EXPECT_NEAR(projected, polygon, 0.03 * polygon);
+}
+
+// The clipping asks its states to keep no construction points; a state asked keeps the cutting
+// plane's three points (the segment's end, 3 along the average normal from its start, its start),
+// three zero points for each of its two neighbour planes, and the corners of its near faces.
+TEST_F(ToothContourClip, AStateKeepsItsConstructionPointsOnlyWhenAsked)
+{
+    ToothContour contour(&scene);
+    PlaceRing(contour, 12, 2.6f);
+    ASSERT_TRUE(contour.ClipToothByToothContour(mesh.faces, mesh.vertices, selected));
+    std::vector<Contours::ToothContourClipState>& states = contour.GetClipStates();
+    for (const Contours::ToothContourClipState& state : states)
+        EXPECT_TRUE(state.GetConstructionPoints().empty());
+
+    Contours::ToothContourClipState& state = states[3];
+    const Math::VectorD start(contour.GetPoints()[3].point);
+    const Math::VectorD end(contour.GetPoints()[4].point);
+    const Math::VectorD normal = state.GetAverageNormal();
+    const Math::PlaneD before = state.GetCuttingPlane();
+    state.BuildInitialPlane(true);
+    EXPECT_NEAR(state.GetCuttingPlane().normal.Dot(before.normal), 1.0, 1e-12);
+    EXPECT_NEAR(state.GetCuttingPlane().d, before.d, 1e-9);
+    const std::vector<Math::VectorD> plane = {end, start + normal.Scale(3.0), start};
+    ASSERT_EQ(state.GetConstructionPoints().size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_NEAR((state.GetConstructionPoints()[k] - plane[k]).Length(), 0.0, 1e-6) << k;
+
+    state.LinkWithNeighbours(states, true);
+    ASSERT_EQ(state.GetConstructionPoints().size(), 9u);
+    for (size_t k = 3; k < 9; ++k)
+        EXPECT_EQ(state.GetConstructionPoints()[k].Length(), 0.0) << k;
+
+    state.CollectNearFaces(mesh.faces, mesh.vertices, selected, true);
+    const std::vector<int>& near = state.GetNearFaces();
+    ASSERT_FALSE(near.empty());
+    ASSERT_EQ(state.GetConstructionPoints().size(), 9u + 3u * near.size());
+    for (size_t f = 0; f < near.size(); ++f) {
+        for (size_t k = 0; k < 3; ++k) {
+            const int corner = mesh.faces[static_cast<size_t>(near[f])].corners[k];
+            EXPECT_EQ((state.GetConstructionPoints()[9 + 3 * f + k] - mesh.vertices[static_cast<size_t>(corner)].position)
+                          .Length(),
+                      0.0);
+        }
+    }
+    // Every near face has a corner within 2.5 segment lengths of the segment's line.
+    const double radius = (end - start).Length() * 2.5;
+    for (int index : near) {
+        double nearest = 1e9;
+        for (int corner : mesh.faces[static_cast<size_t>(index)].corners) {
+            const Math::VectorD p = mesh.vertices[static_cast<size_t>(corner)].position;
+            Math::VectorD u = end - start;
+            u.Normalize();
+            nearest = std::min(nearest, (p - start - u.Scale((p - start).Dot(u))).Length());
+        }
+        EXPECT_LT(nearest, radius) << index;
+    }
+
+    // A copy keeps the points; a reset does not clear them.
+    const Contours::ToothContourClipState copy(state);
+    EXPECT_EQ(copy.GetConstructionPoints().size(), state.GetConstructionPoints().size());
+    state.Reset();
+    EXPECT_EQ(state.GetConstructionPoints().size(), copy.GetConstructionPoints().size());
 }
 
 TEST_F(ToothContourClip, WithoutTheContoursMeshNothingIsCut)
@@ -238,6 +301,57 @@ TEST_F(JawClipping, AToothThatCannotBeClippedLeavesTheSceneAsItWas)
         }
     }
     EXPECT_FALSE(History::HistoryManager::GetInstance()->CanUndo());
+}
+
+// Two crowns whose rings come 0.5 apart: the contact step removes the jaw's faces in the gap
+// between them, and with keepPoints the corners of the removed faces go to the contour's plane
+// points.
+class ContactGap : public JawClipping {
+protected:
+    void SetUp() override
+    {
+        centres = {{7.0f, 7.0f + 2.0f * Ring + 0.5f}};
+        BuildScene();
+    }
+};
+
+TEST_F(ContactGap, RemovedFacesKeepTheirCornersOnlyWhenAsked)
+{
+    ToothContour* own = scene.GetToothContour(0);
+    own->FindNeighbours(0);
+    ASSERT_EQ(own->GetRightNeighbour(), 1);
+    own->FindContactZone();
+    ASSERT_GT((own->GetContactStart() - own->GetContactEnd()).Length(), 0.1);
+
+    WorkMesh plain = Faces(*jaw);
+    WorkMesh kept = plain;
+    std::vector<int> selected;
+    for (size_t f = 0; f < plain.faces.size(); ++f)
+        selected.push_back(static_cast<int>(f));
+    EXPECT_EQ(own->RemoveContactFaces(plain.faces, plain.vertices, selected, 0, false),
+              static_cast<int>(selected.size()));
+    EXPECT_TRUE(own->GetPlanePoints().empty());
+
+    own->RemoveContactFaces(kept.faces, kept.vertices, selected, 0, true);
+    std::vector<Math::VectorD> expected;
+    size_t removed = 0;
+    for (size_t f = 0; f < kept.faces.size(); ++f) {
+        ASSERT_EQ(kept.faces[f].split, plain.faces[f].split) << f;
+        if (!kept.faces[f].split)
+            continue;
+        ++removed;
+        // A removed face lies in the gap between the crowns (within 2 of an end of the contact
+        // zone, which lies in the gap, 0.25 wide).
+        const Math::VectorD& p = kept.vertices[static_cast<size_t>(kept.faces[f].corners[0])].position;
+        EXPECT_LT(std::fabs(p.x - 0.5 * (centres[0] + centres[1])), 2.5) << f;
+        for (int corner : kept.faces[f].corners)
+            expected.push_back(kept.vertices[static_cast<size_t>(corner)].position);
+    }
+    EXPECT_GT(removed, 0u);
+    const std::vector<Math::VectorD>& points = own->GetPlanePoints();
+    ASSERT_EQ(points.size(), expected.size());
+    for (size_t k = 0; k < points.size(); ++k)
+        EXPECT_EQ((points[k] - expected[k]).Length(), 0.0) << k;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the arches of a scene.
 
+#include "tovo/arches/ArchForm.h"
 #include "tovo/math/Matrix.h"
 #include "tovo/math/Point.h"
 #include "tovo/math/Vector.h"
@@ -23,13 +24,6 @@ class Measurement;
 }
 
 namespace Tovo::Arches {
-
-/// One selectable arch form: a polyline in arch space.
-struct ArchForm {
-    int id = 0;
-    std::wstring name;
-    std::vector<Math::Point> points;
-};
 
 /// The undoable block of an arch (copied whole by its undo step).
 struct ArchParameters {
@@ -137,15 +131,16 @@ public:
     /// T(position) x Rx x Ry x Rz x S(scale): form points to the jaw's space.
     Math::Matrix GetMatrix() const;
 
-    /// Sets the begin clipping (no record, notified as SetBeginClipping) to where point lies
-    /// along the form taken through the arch matrix: walking its segments from the first point,
-    /// the first segment whose slab (between the planes across it through its two ends) holds
-    /// point gives the length of the segments before it plus point's distance from the plane
-    /// through its earlier end. Nothing when no segment holds it or the form has fewer than two
-    /// points (or there is none).
-    void ClipBeginAtPoint(const Math::Point& point);
+    /// Keeps first and second as the form's clipping points, then sets the begin clipping (no
+    /// record, notified as SetBeginClipping) to where first lies along the form taken through
+    /// the arch matrix: walking its segments from the first point, the first segment whose slab
+    /// (between the planes across it through its two ends) holds first gives the length of the
+    /// segments before it plus first's distance from the plane through its earlier end. Nothing
+    /// without a form; nothing more when no segment holds first or the form has fewer than two
+    /// points.
+    void ClipBeginAtPoint(const Math::Point& first, const Math::Point& second);
     /// The same from the form's last point towards its first for the end clipping.
-    void ClipEndAtPoint(const Math::Point& point);
+    void ClipEndAtPoint(const Math::Point& first, const Math::Point& second);
 
     /// The measured teeth laid out along the form taken through the arch matrix: from the middle
     /// (moved by middlePointOffset) tooth after tooth, each after its offset, startToothA towards
@@ -210,6 +205,8 @@ private:
     /// The length along points up to where point lies (ClipBeginAtPoint); false when no segment
     /// holds it.
     static bool FindClippingLength(const std::vector<Math::Point>& points, const Math::Point& point, float& length);
+    /// Stores the two points of a clipping in the form in use (one of the arch's forms).
+    void KeepClippingPoints(const Math::Point& first, const Math::Point& second);
     /// The form's points taken through the arch matrix; empty without a form.
     std::vector<Math::Point> GetPlacedFormPoints() const;
     /// One drawing pass with alpha.

@@ -79,7 +79,8 @@ void ArchCurve::ForEachCurvePointBackward(const SampleVisitor& visit) const
 void ArchCurve::Paint()
 {
     InitializeFromTeeth();
-    if (m_Points.size() < 2)
+    // A single control point (a study may hold one) still shows; it makes no wire.
+    if (m_Points.empty())
         return;
     GLfloat pointSize = 1.0f;
     glGetFloatv(GL_POINT_SIZE, &pointSize);

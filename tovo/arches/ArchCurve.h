@@ -92,7 +92,7 @@ public:
     /// Draws the control points in red and the smooth curve through them in dark red, unlit, in
     /// the current GL frame (the scene multiplies the jaw matrix): once through the meshes with
     /// alpha 0.4, then depth-tested and opaque; the first draw builds the points from the teeth
-    /// (InitializeFromTeeth). Nothing with fewer than two points. The GL state is left as found.
+    /// (InitializeFromTeeth). A single point shows without a curve. The GL state is left as found.
     void Paint();
 
 private:

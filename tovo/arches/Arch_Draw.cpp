@@ -21,6 +21,8 @@ namespace {
 
 // Alpha of the pass drawn through the meshes, before the depth-tested one.
 constexpr float HiddenPassAlpha = 0.3f;
+// Half size of the marks on the points of the form's last clipping (mm).
+constexpr float ClippingMarkSize = 0.4f;
 // Distance of a tooth's label from its segment, out of the arch (mm).
 constexpr float LabelDistance = 2.0f;
 
@@ -53,11 +55,8 @@ void Arch::DrawWithAlpha(float alpha) const
     const OpenGL::GLExtensions& gl = OpenGL::GLExtensions::Instance();
     settings.GetColor(m_Jaw.archEntry).SetGLColorScaled(gl, alpha);
     glLineWidth(static_cast<float>(settings.GetThickness(m_Jaw.archEntry)));
-    const Math::Matrix matrix = GetMatrix();
-    glBegin(GL_LINE_STRIP);
-    for (const Math::Point& p : m_Parameters.form->points)
-        OpenGL::Vertex(p.Transform(matrix));
-    glEnd();
+    m_Parameters.form->DrawClippingMarks(*this, ClippingMarkSize);
+    m_Parameters.form->DrawLine(*this);
 
     if (m_Parameters.showBolton) {
         const Math::Color colour = settings.GetColor(m_Jaw.toothEntry);

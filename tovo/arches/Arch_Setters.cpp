@@ -142,19 +142,29 @@ bool Arch::FindClippingLength(const std::vector<Math::Point>& points, const Math
     return false;
 }
 
-void Arch::ClipBeginAtPoint(const Math::Point& point)
+void Arch::KeepClippingPoints(const Math::Point& first, const Math::Point& second)
 {
+    for (const std::unique_ptr<ArchForm>& form : m_Forms) {
+        if (form.get() == m_Parameters.form)
+            form->clippingPoints = {first, second};
+    }
+}
+
+void Arch::ClipBeginAtPoint(const Math::Point& first, const Math::Point& second)
+{
+    KeepClippingPoints(first, second);
     float length = 0.0f;
-    if (FindClippingLength(GetPlacedFormPoints(), point, length))
+    if (FindClippingLength(GetPlacedFormPoints(), first, length))
         SetBeginClipping(length, false);
 }
 
-void Arch::ClipEndAtPoint(const Math::Point& point)
+void Arch::ClipEndAtPoint(const Math::Point& first, const Math::Point& second)
 {
+    KeepClippingPoints(first, second);
     std::vector<Math::Point> placed = GetPlacedFormPoints();
     std::reverse(placed.begin(), placed.end());
     float length = 0.0f;
-    if (FindClippingLength(placed, point, length))
+    if (FindClippingLength(placed, first, length))
         SetEndClipping(length, false);
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -201,6 +202,8 @@ public:
     float GetRefineAngleLeftRight() const { return m_RefineAngleLeftRight; }
     /// Sets the Left/Right refine angle normalised to (-180, 180]; with notify the scene redraws.
     void SetRefineAngleLeftRight(float angle, bool notify);
+    /// The name of the bracket: the program keeps no bracket catalogue, so always "Undifined".
+    static std::wstring GetBracketName() { return L"Undifined"; }
     /// The bracket's angulation on the tooth in degrees, of the current mode ([-180, 180]).
     float GetAngulation() const { return m_Settings.GetAngulation(); }
     /// Sets the angulation of the current mode; with notify the scene redraws.
@@ -245,14 +248,15 @@ public:
     /// Chooses the torque variant: no longer accepted, the three handles shown; recorded first as
     /// one undo step when asked; the scene is modified and updated.
     void SetTorqueWithHistory(int torque, bool record);
-    /// Sets the bracket's offset from the tooth surface (mm), recorded first as one undo step
-    /// when asked; the scene is modified and redraws.
-    void SetOffsetWithHistory(float millimetres, bool record);
-    /// Sets the fine rotation about the axial (sagittal) ring of the after mode, degrees brought
-    /// into [-180, 180] by whole turns, recorded first as one undo step when asked; the scene is
-    /// modified and redraws.
-    void SetValueAroundAxial(float degrees, bool record);
-    void SetValueAroundSagittal(float degrees, bool record);
+    /// With keep, sets the bracket's offset from the tooth surface (mm); without, the offset
+    /// stays. Records nothing (a caller that wants an undo step records the settings first);
+    /// the scene redraws.
+    void SetOffset(float millimetres, bool keep);
+    /// With keep, sets the fine rotation about the axial (sagittal) ring of the after mode,
+    /// degrees brought into [-180, 180] by whole turns; without, it stays. Records nothing; the
+    /// scene redraws.
+    void SetValueAroundAxial(float degrees, bool keep);
+    void SetValueAroundSagittal(float degrees, bool keep);
     /// The library chosen last for any bracket tooth of the program; -1 before the first choice.
     static int GetLastLibrary();
 
@@ -375,8 +379,8 @@ public:
     float GetRingAngleSum() const { return m_RingAngleSum; }
 
 private:
-    // One of the fine-rotation setters of the settings, recorded first when asked.
-    void SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool record);
+    // One of the fine-rotation setters of the settings, run with keep; the scene redraws.
+    void SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool keep);
     // Whether first and second, the contact points, change places when ordered against the
     // vertical plane through lineStart and lineEnd: on one side of it, the one of smaller signed
     // distance first; on both sides, the one behind first with upperJawOrder, else the one in

@@ -147,35 +147,27 @@ void BracketTooth::SetTorqueWithHistory(int torque, bool record)
     PlacementChanged(m_Owner);
 }
 
-void BracketTooth::SetOffsetWithHistory(float millimetres, bool record)
+void BracketTooth::SetOffset(float millimetres, bool keep)
 {
-    if (record)
-        RecordSettingsStep();
-    m_Settings.offset = millimetres;
-    if (!m_Owner)
-        return;
-    m_Owner->StateModified();
+    if (keep)
+        m_Settings.offset = millimetres;
     DisplayChanged(m_Owner);
 }
 
-void BracketTooth::SetValueAroundAxial(float degrees, bool record)
+void BracketTooth::SetValueAroundAxial(float degrees, bool keep)
 {
-    SetFineRotation(&BracketSettings::SetValueAroundAxial, degrees, record);
+    SetFineRotation(&BracketSettings::SetValueAroundAxial, degrees, keep);
 }
 
-void BracketTooth::SetValueAroundSagittal(float degrees, bool record)
+void BracketTooth::SetValueAroundSagittal(float degrees, bool keep)
 {
-    SetFineRotation(&BracketSettings::SetValueAroundSagittal, degrees, record);
+    SetFineRotation(&BracketSettings::SetValueAroundSagittal, degrees, keep);
 }
 
-void BracketTooth::SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool record)
+void BracketTooth::SetFineRotation(void (BracketSettings::*set)(float), float degrees, bool keep)
 {
-    if (record)
-        RecordSettingsStep();
-    (m_Settings.*set)(degrees);
-    if (!m_Owner)
-        return;
-    m_Owner->StateModified();
+    if (keep)
+        (m_Settings.*set)(degrees);
     DisplayChanged(m_Owner);
 }
 

@@ -280,9 +280,10 @@ public:
                         const std::vector<int>& selected);
     /// Removes (split flag) the selected jaw faces in the gap to the right neighbour: within 2 of
     /// an end of the contact zone and across it, 0.4 past its ends, along the cone axis of tooth
-    /// toothIndex. Nothing without points or that tooth; answers the selection's size.
+    /// toothIndex. With keepPoints the corners of every removed selected face go to the plane
+    /// points. Nothing without points or that tooth; answers the selection's size.
     int RemoveContactFaces(std::vector<Geometry::WorkFace>& faces, std::vector<Geometry::WorkVertex>& vertices,
-                           const std::vector<int>& selected, int toothIndex);
+                           const std::vector<int>& selected, int toothIndex, bool keepPoints);
 
     // ==== Clipping a tooth out of the jaw (ToothContour_Clip.cpp) ====
 

@@ -74,6 +74,8 @@ public:
     /// The cutting plane through the segment end, start + 3 x direction and the segment start.
     void TiltCuttingPlane(const Math::VectorD& direction);
     const std::vector<int>& GetNearFaces() const { return m_NearFaces; }
+    /// The points the plane and face steps were asked to keep, in the order they were kept.
+    const std::vector<Math::VectorD>& GetConstructionPoints() const { return m_ConstructionPoints; }
     const std::vector<ToothContourCutSegment>& GetCutSegments() const { return m_CutSegments; }
     int GetStartVertex() const { return m_StartVertex; }
     int GetEndVertex() const { return m_EndVertex; }
@@ -86,12 +88,15 @@ public:
     /// The surface normal around the segment: the faces near it that the cross sections at its
     /// start, middle and end pass through, weighted by closeness, facing as the point faces do.
     void Prepare(Faces& faces, Vertices& vertices, const std::vector<int>& candidates);
-    /// The cutting plane through the segment and 3 along the average normal.
-    void BuildInitialPlane();
+    /// The cutting plane through the segment and 3 along the average normal. With keepPoints
+    /// the plane's three points (segment end, that point, segment start) are kept.
+    void BuildInitialPlane(bool keepPoints);
     /// The planes halfway between this segment and the previous one (start) and the next (end).
-    void LinkWithNeighbours(const States& states);
-    /// The candidate faces with a corner near the samples along the segment.
-    void CollectNearFaces(Faces& faces, Vertices& vertices, const std::vector<int>& candidates);
+    /// With keepPoints three zero points are kept for each plane.
+    void LinkWithNeighbours(const States& states, bool keepPoints);
+    /// The candidate faces with a corner near the samples along the segment. With keepPoints the
+    /// corners of each near face are kept.
+    void CollectNearFaces(Faces& faces, Vertices& vertices, const std::vector<int>& candidates, bool keepPoints);
     /// Whether the cutting plane cuts the near faces in one chain of pieces that joins the cuts
     /// of the previous and next states; the pieces of that chain are kept, the mesh is unchanged.
     bool TestClip(Faces& faces, Vertices& vertices, const States& states);
@@ -135,6 +140,7 @@ private:
     std::vector<int> m_NearFaces;
     int m_Previous = -1;
     int m_Next = -1;
+    std::vector<Math::VectorD> m_ConstructionPoints;
     std::vector<Math::MeshEdge> m_CutEdges;
     // Split mesh edges: first and second vertex, the new vertex in data.
     std::vector<Math::MeshEdge> m_SplitCache;

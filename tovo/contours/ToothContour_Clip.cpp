@@ -126,16 +126,16 @@ bool ToothContour::ClipToothByToothContour(std::vector<Geometry::WorkFace>& face
     }
     for (ToothContourClipState& state : m_ClipStates) {
         state.SetAverageNormal(UnitOf(state.GetNeighbourSum()));
-        state.BuildInitialPlane();
+        state.BuildInitialPlane(false);
     }
     for (ToothContourClipState& state : m_ClipStates)
-        state.LinkWithNeighbours(m_ClipStates);
+        state.LinkWithNeighbours(m_ClipStates, false);
     const size_t firstNew = vertices.size();
 
     for (ToothContourClipState& state : m_ClipStates) {
         int attempts = 0;
         for (;;) {
-            state.CollectNearFaces(faces, vertices, selected);
+            state.CollectNearFaces(faces, vertices, selected, false);
             const VectorD u = UnitOf(state.GetAverageNormal());
             const VectorD w = UnitOf(state.GetCuttingPlane().normal);
             while (!state.TestClip(faces, vertices, m_ClipStates)) {

@@ -158,7 +158,7 @@ int ToothContour::FindContactEdge(std::vector<Geometry::WorkFace>& faces, std::v
 
 int ToothContour::RemoveContactFaces(std::vector<Geometry::WorkFace>& faces,
                                      std::vector<Geometry::WorkVertex>& vertices, const std::vector<int>& selected,
-                                     int toothIndex)
+                                     int toothIndex, bool keepPoints)
 {
     const Brackets::BracketTooth* tooth = m_Owner ? m_Owner->GetTooth(toothIndex) : nullptr;
     if (m_Points.empty() || !tooth)
@@ -189,6 +189,15 @@ int ToothContour::RemoveContactFaces(std::vector<Geometry::WorkFace>& faces,
         const bool between = startWall.IsInFront(m, DBL_EPSILON) != endWall.IsInFront(m, DBL_EPSILON);
         if (between && ((m - cs).Length() < 2.0 || (m - ce).Length() < 2.0))
             face.split = true;
+    }
+    if (keepPoints) {
+        for (int index : selected) {
+            const Geometry::WorkFace& face = faces[static_cast<size_t>(index)];
+            if (!face.split)
+                continue;
+            for (int corner : face.corners)
+                m_PlanePoints.push_back(Corner(vertices, corner));
+        }
     }
     return static_cast<int>(selected.size());
 }

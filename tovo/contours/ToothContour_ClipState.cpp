@@ -112,6 +112,7 @@ ToothContourClipState& ToothContourClipState::operator=(const ToothContourClipSt
     m_NearFaces = other.m_NearFaces;
     m_Previous = other.m_Previous;
     m_Next = other.m_Next;
+    m_ConstructionPoints = other.m_ConstructionPoints;
     m_CutEdges = other.m_CutEdges;
     m_SplitCache = other.m_SplitCache;
     m_CutSegments = other.m_CutSegments;
@@ -156,7 +157,7 @@ void ToothContourClipState::Prepare(Faces& faces, Vertices& vertices, const std:
     const VectorD f = (m_StartFaceNormal + m_EndFaceNormal).Scale(0.5);
     const bool facing = f.Length() > NormalLimit;
 
-    CollectNearFaces(faces, vertices, candidates);
+    CollectNearFaces(faces, vertices, candidates, false);
     VectorD sum;
     for (int index : m_NearFaces) {
         const WorkFace& face = faces[static_cast<size_t>(index)];
@@ -184,23 +185,30 @@ void ToothContourClipState::Prepare(Faces& faces, Vertices& vertices, const std:
     m_AverageNormal = sum;
 }
 
-void ToothContourClipState::BuildInitialPlane()
+void ToothContourClipState::BuildInitialPlane(bool keepPoints)
 {
     if (m_AverageNormal.Length() < NormalLimit)
         Utils::WriteLog("ERROR: Empty clip plane avg normal");
     TiltCuttingPlane(m_AverageNormal);
+    if (keepPoints)
+        m_ConstructionPoints.insert(m_ConstructionPoints.end(),
+                                    {m_SegmentEnd, m_SegmentStart + m_AverageNormal.Scale(3.0), m_SegmentStart});
 }
 
-void ToothContourClipState::LinkWithNeighbours(const States& states)
+void ToothContourClipState::LinkWithNeighbours(const States& states, bool keepPoints)
 {
     const VectorD u = Unit(m_SegmentEnd - m_SegmentStart);
     const ToothContourClipState& previous = states[static_cast<size_t>(m_Previous)];
     const ToothContourClipState& next = states[static_cast<size_t>(m_Next)];
     m_StartPlane.SetFromPointAndNormal(m_SegmentStart, u + Unit(previous.m_SegmentEnd - previous.m_SegmentStart));
     m_EndPlane.SetFromPointAndNormal(m_SegmentEnd, u + Unit(next.m_SegmentEnd - next.m_SegmentStart));
+    // The planes are kept by point and normal; their three points are placeholders.
+    if (keepPoints)
+        m_ConstructionPoints.insert(m_ConstructionPoints.end(), 6, VectorD());
 }
 
-void ToothContourClipState::CollectNearFaces(Faces& faces, Vertices& vertices, const std::vector<int>& candidates)
+void ToothContourClipState::CollectNearFaces(Faces& faces, Vertices& vertices, const std::vector<int>& candidates,
+                                             bool keepPoints)
 {
     m_NearFaces.clear();
     const VectorD along = m_SegmentEnd - m_SegmentStart;
@@ -234,8 +242,14 @@ void ToothContourClipState::CollectNearFaces(Faces& faces, Vertices& vertices, c
         }
     }
     for (int index : candidates) {
-        if (faces[static_cast<size_t>(index)].sideCode == 1)
-            m_NearFaces.push_back(index);
+        const WorkFace& face = faces[static_cast<size_t>(index)];
+        if (face.sideCode != 1)
+            continue;
+        m_NearFaces.push_back(index);
+        if (keepPoints) {
+            for (int corner : face.corners)
+                m_ConstructionPoints.push_back(Position(vertices, corner));
+        }
     }
 }
 

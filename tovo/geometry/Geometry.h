@@ -1625,7 +1625,8 @@ public:
     /// of each first molar's reference points 0 and 1 the one nearer to reference point 0 of
     /// the second premolar beside it, taken into the jaw's space; the right molar (16, 46) sets
     /// the begin clipping, the left one (26, 36) the end clipping (Arch::ClipBeginAtPoint,
-    /// ClipEndAtPoint: no undo record). An arch without bracket teeth for all four of 15, 16, 25,
+    /// ClipEndAtPoint with the nearer point first, then the molar's other one: no undo record;
+    /// the arch's form keeps the left pair). An arch without bracket teeth for all four of 15, 16, 25,
     /// 26 (35, 36, 45, 46), or without a mesh for one of them (its own, else its jaw's), keeps its
     /// clippings.
     void CalculateArchWidthPoints();

@@ -144,7 +144,7 @@ public:
             m_Tick();
             if (ToothContour* contour = SelectAround(t)) {
                 contour->FindContactZone();
-                contour->RemoveContactFaces(m_Faces, m_Vertices, m_Selected, t);
+                contour->RemoveContactFaces(m_Faces, m_Vertices, m_Selected, t, false);
                 WorkMeshConnections::RemoveSkippedFaces(m_Faces);
             }
         }

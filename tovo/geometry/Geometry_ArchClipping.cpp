@@ -44,7 +44,9 @@ void Geometry::CalculateArchWidthPoints()
         GetArchJawMatrix(jaw == 0, toJaw);
         if (!toJaw.Invert())
             continue;
+        // On each side the molar's two reference points, the one nearer to the premolar first.
         Math::Point mesial[2];
+        Math::Point distal[2];
         for (int side = 0; side < 2; ++side) {
             const int premolar = 2 * side, molar = 2 * side + 1;
             Math::Matrix world;
@@ -54,10 +56,12 @@ void Geometry::CalculateArchWidthPoints()
             const Math::Point neighbour = tooth[premolar]->GetReferencePoint(0, premolarWorld);
             const Math::Point a = tooth[molar]->GetReferencePoint(0, world);
             const Math::Point b = tooth[molar]->GetReferencePoint(1, world);
-            mesial[side] = (a.SquaredDistance(neighbour) <= b.SquaredDistance(neighbour) ? a : b).Transform(toJaw);
+            const bool aNearer = a.SquaredDistance(neighbour) <= b.SquaredDistance(neighbour);
+            mesial[side] = (aNearer ? a : b).Transform(toJaw);
+            distal[side] = (aNearer ? b : a).Transform(toJaw);
         }
-        arch->ClipBeginAtPoint(mesial[0]);
-        arch->ClipEndAtPoint(mesial[1]);
+        arch->ClipBeginAtPoint(mesial[0], distal[0]);
+        arch->ClipEndAtPoint(mesial[1], distal[1]);
     }
 }
 

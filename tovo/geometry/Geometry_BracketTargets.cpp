@@ -124,8 +124,12 @@ void Geometry::SetActiveTargetToothBracketValue3(float millimetres, bool record)
 void Geometry::SetActiveTargetToothBracketWireOffset(float offset)
 {
     GeometryObject* mesh = nullptr;
-    if (Brackets::BracketTooth* tooth = ActiveTargetTooth(mesh))
-        tooth->SetOffsetWithHistory(offset, true);
+    Brackets::BracketTooth* tooth = ActiveTargetTooth(mesh);
+    if (!tooth)
+        return;
+    tooth->RecordSettingsStep();
+    tooth->SetOffset(offset, true);
+    StateModified();
 }
 
 void Geometry::SetActiveTargetToothTorque(int torque)

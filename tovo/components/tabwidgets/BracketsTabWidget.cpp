@@ -473,8 +473,8 @@ void BracketsTabWidget::FillCurrentTooth(Geometry::Geometry& scene, const Bracke
     m_Axis[0]->setChecked(settings.showXAxis);
     m_Axis[1]->setChecked(settings.showYAxis);
     m_Axis[2]->setChecked(settings.showZAxis);
-    const QString undefined = QStringLiteral("Undifined");
-    m_Information->setPlainText(undefined + QLatin1Char('\n') + undefined);
+    // The library's name (the program keeps no library catalogue), then the bracket's.
+    m_Information->setPlainText(QStringLiteral("Undifined\n") + QString::fromStdWString(tooth.GetBracketName()));
     m_UseBracket->setEnabled(found);
 }
 

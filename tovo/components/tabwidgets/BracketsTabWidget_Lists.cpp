@@ -23,8 +23,8 @@ namespace {
 constexpr int ListMargin = 50;
 constexpr int ListLineStep = 15;
 constexpr int ListPageEnd = 1000;
-// The library and bracket names: the program keeps no bracket catalogue.
-const char* const UndefinedName = "Undifined";
+// The library names: the program keeps no library catalogue.
+const char* const UndefinedLibraryName = "Undifined";
 
 } // namespace
 
@@ -40,8 +40,8 @@ QString BracketsTabWidget::UsedBracketListText() const
             text += QStringLiteral("------\n");
             continue;
         }
-        text += GetToothName(i) + QLatin1Char(' ') + QLatin1String(UndefinedName) + QLatin1Char(' ') +
-                QLatin1String(UndefinedName) + QStringLiteral(" Angulation=") +
+        text += GetToothName(i) + QLatin1Char(' ') + QLatin1String(UndefinedLibraryName) + QLatin1Char(' ') +
+                QString::fromStdWString(tooth->GetBracketName()) + QStringLiteral(" Angulation=") +
                 locale.toString(tooth->GetAngulation(), 'f', 2) + QStringLiteral(" DistanceToEdge=") +
                 locale.toString(tooth->GetBracketDistance(), 'f', 2) + QLatin1Char('\n');
     }
