@@ -92,9 +92,10 @@ TEST_F(DrillGuideAgainstCgal, HolesAndSleevesEncloseTheCorefinedVolume)
         CgalMesh expected;
         ASSERT_TRUE(PMP::corefine_and_compute_difference(body, holeCopy, expected));
         if (sleeves) {
-            // The sleeve is cut back where it reaches into the plate, from 0.05 below its top.
+            // The sleeve is cut back where it reaches into the plate: the guide keeps its fitting
+            // surface on the plate's top.
             GeometryObject below(scene.get(), false);
-            ASSERT_TRUE(MakeBox(below, Math::Point(-30, -30, -20), Math::Point(30, 30, PlateTop - 0.05f)));
+            ASSERT_TRUE(MakeBox(below, Math::Point(-30, -30, -20), Math::Point(30, 30, PlateTop)));
             CgalMesh plate = ToCgal(below);
             CgalMesh trimmed;
             ASSERT_TRUE(PMP::corefine_and_compute_difference(expected, plate, trimmed));

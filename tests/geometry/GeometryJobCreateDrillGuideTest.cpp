@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
+#include <functional>
 #include <string>
 
 namespace Tovo::Test {
@@ -161,6 +164,81 @@ TEST_F(DrillGuidePlateScene, SleevesStandOnTheGuideAndHolesRunAlongTheImplantAxe
             EXPECT_EQ(log.Count("Cutting holes finished true"), 1);
         }
     }
+}
+
+// A closed block over [-20, 20]² from z = -10 up to PlateTop + height(x, y), its top sampled on
+// a grid of cells of the given size.
+bool MakeBumpyBlock(GeometryObject& object, float cell, const std::function<float(float, float)>& height)
+{
+    const int n = static_cast<int>(std::lround(40.0f / cell));
+    std::vector<Math::Point> points;
+    std::vector<Geometry::Face> faces;
+    const auto top = [n](int i, int j) { return j * (n + 1) + i; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float x = -20.0f + i * cell, y = -20.0f + j * cell;
+            points.emplace_back(x, y, PlateTop + height(x, y));
+        }
+    const int bottom = static_cast<int>(points.size());
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            points.emplace_back(-20.0f + i * cell, -20.0f + j * cell, -10.0f);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            faces.emplace_back(top(i, j), top(i + 1, j), top(i + 1, j + 1));
+            faces.emplace_back(top(i, j), top(i + 1, j + 1), top(i, j + 1));
+            faces.emplace_back(bottom + top(i, j), bottom + top(i + 1, j + 1), bottom + top(i + 1, j));
+            faces.emplace_back(bottom + top(i, j), bottom + top(i, j + 1), bottom + top(i + 1, j + 1));
+        }
+    // The four walls, each a strip between the top's border and the bottom's.
+    const auto wall = [&](int a, int b) {
+        faces.emplace_back(a, bottom + a, bottom + b);
+        faces.emplace_back(a, bottom + b, b);
+    };
+    for (int k = 0; k < n; ++k) {
+        wall(top(k, 0), top(k + 1, 0));
+        wall(top(k + 1, n), top(k, n));
+        wall(top(0, k + 1), top(0, k));
+        wall(top(n, k), top(n, k + 1));
+    }
+    return SetSceneMesh(object, points, faces);
+}
+
+// A jaw is not flat: over bumps the thinned fitting surface of the guide and the models' space
+// over it, built a grid cell apart, cross each other at grazing angles all over the region. The
+// sleeve is trimmed where it reaches into the model, and the guide is made whole: a closed mesh
+// in the scene's winding, the drill's hole open along the implant's axis through the sleeve
+// standing over the model, and nothing of the guide or the sleeve inside the model.
+TEST_F(DrillGuidePlateScene, ASleeveOverBumpsIsTrimmedAndTheGuideIsMadeWhole)
+{
+    // Bumps 4 mm deep in a 3 mm pattern, as steep as the walls of teeth, the top at the plate's
+    // over the implant.
+    const auto bump = [](float x, float y) {
+        constexpr float period = 3.0f;
+        return 2.0f * (std::cos(6.2831853f * x / period) * std::cos(6.2831853f * y / period) - 1.0f);
+    };
+    ASSERT_TRUE(MakeBumpyBlock(*plate, 0.25f, bump));
+    AddImplant(0.0f, 0.0f);
+    const LogCapture log;
+    GeometryJobCreateDrillGuide job(scene.get());
+    job.SetInput(PlateRegion(8.0f), true, false);
+    job.Run(nullptr, L"");
+    const std::unique_ptr<GeometryObject> guide(job.TakeGuide());
+    ASSERT_NE(guide, nullptr);
+    EXPECT_FALSE(job.GetPartialFailure()) << log.Printed();
+    EXPECT_EQ(log.Count("Error Can not triangulate area"), 0) << log.Printed();
+    EXPECT_TRUE(guide->CheckEdges(false));
+    EXPECT_TRUE(Geometry::HasSceneOrientation(guide->GetSignedVolume()));
+    const auto surface = [&](float x, float y) { return PlateTop + bump(x, y); };
+    for (const float z : {surface(0.0f, 0.0f) + 0.5f, surface(0.0f, 0.0f) + 3.0f})
+        EXPECT_FALSE(IsInside(*guide, Math::Point(0.0f, 0.0f, z))) << z;
+    EXPECT_TRUE(IsInside(*guide, Math::Point(-6.0f, 5.0f, surface(-6.0f, 5.0f) + 1.0f)));
+    EXPECT_TRUE(IsInside(*guide, Math::Point(3.5f, 0.0f, 8.5f)));
+    EXPECT_TRUE(IsInside(*guide, Math::Point(0.0f, -3.5f, 8.5f)));
+    for (const Math::Point& p : {Math::Point(3.5f, 0.0f, surface(3.5f, 0.0f) - 0.3f),
+                                 Math::Point(0.0f, 4.0f, surface(0.0f, 4.0f) - 0.5f),
+                                 Math::Point(-6.0f, 5.0f, surface(-6.0f, 5.0f) - 0.3f)})
+        EXPECT_FALSE(IsInside(*guide, p)) << p.x << " " << p.y << " " << p.z;
 }
 
 TEST_F(DrillGuidePlateScene, SleevesWithoutAnImplantLeaveTheGuideWholeAndReportTheMissingSleeves)

@@ -8,6 +8,7 @@
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/TypeIntoSpinBox.h"
 #include "tests/components/WidgetEvents.h"
+#include "tests/geometry/DrillGuideScene.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WaitUntil.h"
@@ -30,9 +31,13 @@
 #include "tovo/components/tabwidgets/WaxUpTabWidget.h"
 #include "tovo/components/tabwidgets/Objects3DTabWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryJobCreateDrillGuide.h"
 #include "tovo/geometry/GeometryObject.h"
 #include "tovo/geometry/GeometryParameters.h"
+#include "tovo/geometry/SceneOrientation.h"
 #include "tovo/history/HistoryManager.h"
+#include "tovo/implants/Implant.h"
+#include "tovo/implants/ImplantLayer.h"
 #include "tovo/implants/ImplantsLibrary.h"
 #include "tovo/implants/ImplantSettings.h"
 #include "tovo/layers/LayerContainer.h"
@@ -48,6 +53,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -195,6 +201,69 @@ protected:
                     found |= QRect(x, y, 1, 1);
         return found;
     }
+
+    /// A drill guide planned over the lower arch, as a new user plans it: a library implant
+    /// upright in the healed gap of the lower left first molar, the Drill guide tab with the top
+    /// view, the region picked from above with its plane across the arch from the right premolars
+    /// to the left ones and back to the left molars, the outline around the arch, the tab's
+    /// values as they come ("Add sleeves" ticked).
+    struct GuidePlan {
+        Tovo::Components::DrillGuideTabWidget* tab = nullptr;
+        QPushButton* create = nullptr;
+        int jawPixels = 0;
+    };
+    void PlanAGuideOverTheArch(GuidePlan& plan)
+    {
+        HideVolume();
+        // The import takes the next colour of the window's palette, which earlier cases moved on
+        // (to its grey, for one, which the picks below cannot tell from the background): the jaw
+        // gets a blue, so that its pixels are found whatever ran before.
+        Scene().GetObjects().back()->SetColor(Tovo::Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
+        Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
+        const Tovo::Implants::ImplantSettings* model = nullptr;
+        for (int i = 0; library.GetImplant(i); ++i)
+            if (library.GetImplant(i)->GetName() == L"4.2 x 10")
+                model = library.GetImplant(i);
+        ASSERT_NE(model, nullptr);
+        Tovo::Math::Matrix placement;
+        placement.Translate(-22.4f, 3.0f, 0.0f);
+        placement.RotateX(180.0f);
+        ASSERT_TRUE(Scene().CreateImplant(model, placement));
+        window.GetAction("Top view")->trigger();
+        plan.tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
+        ASSERT_NE(plan.tab, nullptr);
+        const QImage top = Tovo::Test::SettledOnScreen(view);
+        const QRect jaw = JawOnScreen(top);
+        ASSERT_GT(jaw.width(), 200);
+        const auto nearestOnJaw = [&](const QPoint& near) {
+            QPoint best;
+            double bestDistance = 1e9;
+            for (int y = 0; y < top.height(); ++y)
+                for (int x = 0; x < top.width(); ++x) {
+                    const double distance = std::hypot(x - near.x(), y - near.y());
+                    if (OfColour(top.pixel(x, y), JawColour()) && distance < bestDistance) {
+                        bestDistance = distance;
+                        best = QPoint(x, y);
+                    }
+                }
+            return best;
+        };
+        plan.jawPixels = CountOfColour(top, JawColour());
+        plan.create = Tovo::Test::ButtonText(plan.tab, QStringLiteral("Create drill guide"));
+        ASSERT_NE(plan.create, nullptr);
+        QTest::mouseClick(Tovo::Test::ButtonText(plan.tab, QStringLiteral("Pick drill guide region points")), Qt::LeftButton);
+        for (const QPoint& at : {nearestOnJaw(jaw.bottomLeft()), nearestOnJaw(jaw.bottomRight()),
+                                 nearestOnJaw(QPoint(jaw.center().x(), jaw.top()))})
+            RightClick(at);
+        const QRect around = jaw.adjusted(-15, -15, 15, 15);
+        for (const QPoint& at : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
+            RightClick(at);
+        QPushButton* create = plan.create;
+        ASSERT_TRUE(Tovo::Test::WaitUntil([create] { return create->isEnabled(); }));
+    }
+
+    /// The colour the scene gives a new drill guide.
+    static Tovo::Math::Color GuideColour() { return Tovo::Math::Color{1.0f, 0.0f, 0.0f, 1.0f}; }
 
     /// The screen without the volume, the jaw alone.
     QImage HideVolume()
@@ -378,64 +447,14 @@ TEST_F(MainWindowScreen, ADrillGuideRegionPickedInTheViewIsShownUntilCancel)
 // to set or the box to untick.
 TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
 {
-    HideVolume();
-    // The import takes the next colour of the window's palette, which earlier cases moved on (to
-    // its grey, for one, which the picks below cannot tell from the background): the jaw gets a
-    // blue, so that its pixels are found whatever ran before.
-    Scene().GetObjects().back()->SetColor(Tovo::Math::Color(0.25f, 0.25f, 1.0f, 1.0f), nullptr);
-    Tovo::Implants::ImplantsLibrary& library = Tovo::Implants::ImplantsLibrary::Instance();
-    const Tovo::Implants::ImplantSettings* model = nullptr;
-    for (int i = 0; library.GetImplant(i); ++i)
-        if (library.GetImplant(i)->GetName() == L"4.2 x 10")
-            model = library.GetImplant(i);
-    ASSERT_NE(model, nullptr);
-    // Upright in the healed gap of the lower left first molar.
-    Tovo::Math::Matrix placement;
-    placement.Translate(-22.4f, 3.0f, 0.0f);
-    placement.RotateX(180.0f);
-    ASSERT_TRUE(Scene().CreateImplant(model, placement));
-    window.GetAction("Top view")->trigger();
-    auto* tab = ShowTab<Tovo::Components::DrillGuideTabWidget>();
-    ASSERT_NE(tab, nullptr);
-    const QImage top = Tovo::Test::SettledOnScreen(view);
-    const QRect jaw = JawOnScreen(top);
-    ASSERT_GT(jaw.width(), 200);
-    const auto nearestOnJaw = [&](const QPoint& near) {
-        QPoint best;
-        double bestDistance = 1e9;
-        for (int y = 0; y < top.height(); ++y)
-            for (int x = 0; x < top.width(); ++x) {
-                const double distance = std::hypot(x - near.x(), y - near.y());
-                if (OfColour(top.pixel(x, y), JawColour()) && distance < bestDistance) {
-                    bestDistance = distance;
-                    best = QPoint(x, y);
-                }
-            }
-        return best;
-    };
-    int jawPixels = 0;
-    for (int y = 0; y < top.height(); ++y)
-        for (int x = 0; x < top.width(); ++x)
-            jawPixels += OfColour(top.pixel(x, y), JawColour()) ? 1 : 0;
-    QPushButton* create = Tovo::Test::ButtonText(tab, QStringLiteral("Create drill guide"));
-    ASSERT_NE(create, nullptr);
-    const auto pickRegion = [&] {
-        QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Pick drill guide region points")), Qt::LeftButton);
-        for (const QPoint& at : {nearestOnJaw(jaw.bottomLeft()), nearestOnJaw(jaw.bottomRight()),
-                                 nearestOnJaw(QPoint(jaw.center().x(), jaw.top()))})
-            RightClick(at);
-        const QRect around = jaw.adjusted(-15, -15, 15, 15);
-        for (const QPoint& at : {around.topLeft(), around.topRight(), around.bottomRight(), around.bottomLeft()})
-            RightClick(at);
-        ASSERT_TRUE(Tovo::Test::WaitUntil([create] { return create->isEnabled(); }));
-    };
-    pickRegion();
+    GuidePlan plan;
+    PlanAGuideOverTheArch(plan);
     if (HasFatalFailure())
         return;
     const std::size_t objects = Scene().GetObjects().size();
     {
         Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
-        QTest::mouseClick(create, Qt::LeftButton);
+        QTest::mouseClick(plan.create, Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
         EXPECT_EQ(boxes.texts[1], QStringLiteral("Error during creation of drill guide"));
         EXPECT_TRUE(boxes.informativeTexts[1].contains(QStringLiteral("\"Inverse direction\"")))
@@ -444,10 +463,10 @@ TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
     EXPECT_EQ(Scene().GetObjects().size(), objects);
 
     const QImage region = Tovo::Test::SettledOnScreen(view);
-    QTest::mouseClick(Tovo::Test::ButtonText(tab, QStringLiteral("Inverse direction")), Qt::LeftButton);
+    QTest::mouseClick(Tovo::Test::ButtonText(plan.tab, QStringLiteral("Inverse direction")), Qt::LeftButton);
     {
         Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
-        QTest::mouseClick(create, Qt::LeftButton);
+        QTest::mouseClick(plan.create, Qt::LeftButton);
         ASSERT_EQ(boxes.texts.size(), 2) << "the nerves question, then the outcome";
         EXPECT_EQ(boxes.texts[1], QStringLiteral("There was a problem during creation of some parts of drill guide"));
         for (const char* named : {"\"Tool diameter\"", "\"Height to stopper\"", "\"Add sleeves\""})
@@ -456,12 +475,80 @@ TEST_F(MainWindowScreen, ADrillGuideOverTheArchIsMadeAndTheBoxSaysWhatToChange)
     }
     ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
     const QImage guide = ExpectScreenShowsTheChange(region, QStringLiteral("drill-guide-over-the-arch"));
-    // The guide covers the teeth and gum inside the outline: most of the arch shows red.
-    int red = 0;
-    for (int y = 0; y < guide.height(); ++y)
-        for (int x = 0; x < guide.width(); ++x)
-            red += OfColour(guide.pixel(x, y), Tovo::Math::Color{1.0f, 0.0f, 0.0f, 1.0f}) ? 1 : 0;
-    EXPECT_GT(red, jawPixels / 2) << "the guide does not lie over the arch";
+    EXPECT_GT(CountOfColour(guide, GuideColour()), plan.jawPixels / 2) << "the guide does not lie over the arch";
+}
+
+// The same guide with the drill's insert set in the tab (tool diameter and height to stopper), so
+// that the implant gets its insert, sleeve and hole: the guide is made whole with the sleeve
+// joined and trimmed and no box, a closed mesh in the scene's winding with the drill's hole open
+// along the implant's axis through the sleeve; Edit > Undo takes the guide away.
+TEST_F(MainWindowScreen, ADrillGuideWithTheImplantsSleeveIsMadeWholeAndUndone)
+{
+    GuidePlan plan;
+    PlanAGuideOverTheArch(plan);
+    if (HasFatalFailure())
+        return;
+    QTest::mouseClick(Tovo::Test::ButtonText(plan.tab, QStringLiteral("Inverse direction")), Qt::LeftButton);
+    // The tab's value boxes stand right of their labels.
+    const auto spinAfter = [&plan](const char* label) -> QDoubleSpinBox* {
+        for (QLabel* named : plan.tab->findChildren<QLabel*>()) {
+            auto* grid = qobject_cast<QGridLayout*>(named->parentWidget()->layout());
+            if (named->text() != QLatin1String(label) || !grid)
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(named), &row, &column, &rows, &columns);
+            QLayoutItem* next = grid->itemAtPosition(row, column + 1);
+            return next ? qobject_cast<QDoubleSpinBox*>(next->widget()) : nullptr;
+        }
+        return nullptr;
+    };
+    QDoubleSpinBox* diameter = spinAfter("Tool diameter");
+    QDoubleSpinBox* stopper = spinAfter("Height to stopper");
+    ASSERT_TRUE(diameter && stopper);
+    QApplication::setActiveWindow(&window);
+    Tovo::Test::TypeIntoSpinBox(diameter, 5.0);
+    Tovo::Test::TypeIntoSpinBox(stopper, 15.0);
+    ASSERT_FLOAT_EQ(Scene().GetParameters().insertDiameter, 5.0f);
+    ASSERT_FLOAT_EQ(Scene().GetParameters().insertHeightToStopper, 15.0f);
+    Tovo::Implants::Implant* implant = Scene().GetImplants().back();
+    const Tovo::Implants::ImplantLayer* sleeve =
+        implant->GetDefinition()->GetLayer(Tovo::Geometry::GeometryJobCreateDrillGuide::SleeveBodyLayer);
+    ASSERT_TRUE(sleeve && !sleeve->GetHeights().empty()) << "the implant has no sleeve";
+    const std::size_t objects = Scene().GetObjects().size();
+    const QImage region = Tovo::Test::SettledOnScreen(view);
+    {
+        Tovo::Test::BoxAnswerer boxes({QMessageBox::Yes});
+        QTest::mouseClick(plan.create, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 1) << "the nerves question only: " << boxes.texts.join('|').toStdString()
+                                         << " " << boxes.informativeTexts.join('|').toStdString();
+    }
+    ASSERT_EQ(Scene().GetObjects().size(), objects + 1);
+    const QImage shown = ExpectScreenShowsTheChange(region, QStringLiteral("drill-guide-with-sleeve"));
+    EXPECT_GT(CountOfColour(shown, GuideColour()), plan.jawPixels / 2) << "the guide does not lie over the arch";
+    Tovo::Geometry::GeometryObject* guide = nullptr;
+    for (Tovo::Geometry::GeometryObject* object : Scene().GetObjects())
+        if (object->GetName() == L"Drill guide")
+            guide = object;
+    ASSERT_NE(guide, nullptr);
+    EXPECT_TRUE(guide->CheckEdges(false)) << "the guide is not closed";
+    EXPECT_TRUE(Tovo::Geometry::HasSceneOrientation(guide->GetSignedVolume()));
+    // Along the implant's axis, over its body's top (the implant's own z), the drill's hole is
+    // open through the guide up to the stopper; the sleeve's wall stands around it.
+    Tovo::Math::Matrix placement = Scene().GetParameters().sceneMatrix;
+    placement.Multiply(implant->GetMatrix());
+    const auto at = [&placement](float x, float y, float z) { return Tovo::Math::Point(x, y, z).Transform(placement); };
+    int wall = 0;
+    for (const float z : {0.5f, 1.5f, 2.5f, 3.5f, 4.5f}) {
+        EXPECT_FALSE(Tovo::Test::IsInside(*guide, at(0.0f, 0.0f, z))) << "the hole is closed " << z << " mm up";
+        for (const float angle : {0.0f, 1.5708f, 3.1416f, 4.7124f})
+            wall += Tovo::Test::IsInside(*guide, at(3.5f * std::cos(angle), 3.5f * std::sin(angle), z)) ? 1 : 0;
+    }
+    EXPECT_GT(wall, 4) << "no sleeve stands around the hole";
+    MenuEntry(window, QStringLiteral("Edit"), QStringLiteral("Undo"))->trigger();
+    EXPECT_EQ(Scene().GetObjects().size(), objects);
+    for (const Tovo::Geometry::GeometryObject* object : Scene().GetObjects())
+        EXPECT_NE(object->GetName(), L"Drill guide");
+    ExpectScreenShowsTheChange(shown, QStringLiteral("drill-guide-with-sleeve-undone"));
 }
 
 // The jaw cut from the Surgery tab and the cut undone from the Edit menu: the jaw comes back on

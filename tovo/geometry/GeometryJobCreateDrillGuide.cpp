@@ -319,11 +319,18 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
     };
 
     if (m_WithSleeves) {
-        // The cut body of the sleeves: from just inside the model surface up to h + 1.
+        // The cut body of the sleeves: the models' side of the region up to h + 1, from halfway
+        // through the guide's wall (its thickness, or down to the region's floor when filled).
+        // Its lower face stays half a wall away from the guide's fitting surface: a face a grid
+        // cell or less away, thinned otherwise than that surface, would cross it at grazing
+        // angles all over a curved model, where no boolean can tell the crossings apart.
         filter.Clear(floor - 5.0f, top + 1.0f + 5.0f);
+        const float halfWall = 0.5f * static_cast<float>(t);
         for (size_t i = 0; i < cells; ++i) {
             if (sleeve.allowed[i] != 0 && sleeve.written[i] == 1) {
-                filter.depth[i] = sleeve.depth[i] + 0.05f;
+                const float surface = sleeve.depth[i];
+                const float half = m_FillRegion && surface > 0.0f ? 0.5f * std::min(float(t), surface) : halfWall;
+                filter.depth[i] = surface - half;
                 sleeve.depth[i] = top + 1.0f;
                 filter.written[i] = 1;
             }
@@ -413,7 +420,6 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
         current = next;
     };
     double epsilon = 1e-4;
-    bool sleevesJoined = false;
 
     if (m_WithSleeves) {
         Utils::WriteLog("Creating sleeves");
@@ -463,11 +469,31 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
             Utils::WriteLog("Creating cut box finished %s", trimmed ? "true" : " false");
             box.reset();
 
+            // The sleeves lose what reaches into the models before they are joined: what is left
+            // ends inside the guide's wall, and the guide keeps its fitting surface as it was
+            // built. A cut that fails or leaves nothing keeps the sleeves whole.
+            if (m_SleeveCut) {
+                Utils::WriteLog("Cutting holes");
+                GeometryObject* cut = RunBoolean(sleeves, m_SleeveCut, GeometryJobBoolean::Difference, epsilon);
+                if (cut && cut->GetFaceCount() == 0) {
+                    delete cut;
+                    cut = nullptr;
+                }
+                if (cut) {
+                    delete sleeves;
+                    sleeves = cut;
+                } else {
+                    Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem");
+                    Failed(DrillGuideStep::SleeveTrim, true);
+                }
+                Utils::WriteLog("Cutting holes finished %s (%d %d)", cut ? "true" : " false", sleeves->GetFaceCount(),
+                                m_SleeveCut->GetFaceCount());
+            }
+
             epsilon = 1e-6;
             GeometryObject* joined = RunBoolean(current, sleeves, GeometryJobBoolean::Union, epsilon);
             if (joined) {
                 replace(joined);
-                sleevesJoined = true;
             } else {
                 Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob sleve plus drill guide problem");
                 Failed(DrillGuideStep::SleeveUnion, true);
@@ -499,26 +525,6 @@ void GeometryJobCreateDrillGuide::DoThreadJob()
     }
     Advance(10);
 
-    // Cutting back trims the sleeves where they reach into the models; without a joined sleeve
-    // there is nothing to trim. A cut that leaves nothing of the guide is a failed one: the guide
-    // before it is kept.
-    if (m_SleeveCut && sleevesJoined) {
-        epsilon /= 10.0;
-        Utils::WriteLog("Cutting holes");
-        GeometryObject* cut = RunBoolean(current, m_SleeveCut, GeometryJobBoolean::RestrictedDifference, epsilon);
-        if (cut && cut->GetFaceCount() == 0) {
-            delete cut;
-            cut = nullptr;
-        }
-        if (cut) {
-            replace(cut);
-        } else {
-            Utils::WriteLog("GeometryJobCreateDrillGuide::DoThreadJob cut inserts problem");
-            Failed(DrillGuideStep::SleeveTrim, true);
-        }
-        Utils::WriteLog("Cutting holes finished %s (%d %d)", cut ? "true" : " false", current->GetFaceCount(),
-                        m_SleeveCut->GetFaceCount());
-    }
     delete m_SleeveCut;
     m_SleeveCut = nullptr;
 
