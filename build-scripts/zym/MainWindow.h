@@ -49,6 +49,7 @@ class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
 class GLDriverPreload;
+class GLFramebufferObject;
 class GLWidget;
 class ImplantPropertiesToolbar;
 class ImplantsCreatorDialog;
@@ -619,8 +620,9 @@ private:
     /// The current layout across the page width, vertically centred; white background on request.
     void PaintViewPage(QPrinter* printer, bool whiteBackground);
     /// The wafer protocol page of three views (left, front, right) of the scene as it is shown,
-    /// in boxes of side box from the height top.
-    void PaintWaferViews(QPainter& painter, int pageWidth, int top, int box);
+    /// drawn with the report's framebuffer, in boxes of side box from the height top.
+    void PaintWaferViews(QPainter& painter, Tovo::Components::GLFramebufferObject& buffer, int pageWidth, int top,
+                         int box);
     /// Whether the study has cross-sections along a panoramic curve for a report that pictures
     /// the panoramic layout; when not, the user is told what is missing in a box of the title.
     bool HasCrossSectionsToPrint(const QString& title);
