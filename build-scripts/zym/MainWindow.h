@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,10 @@ public:
 
     /// The study shown; null without one.
     Tovo::Studies::Study* GetStudy() const { return currentStudy.get(); }
+    /// The manuals' language codes with their language numbers: "manual" for 0 (no language
+    /// chosen), then "en", "pol", "ita", "ara", "rus", "ukr", "svk", "cz", "dk", "vn", "fr", "es",
+    /// "tr" and "de" for 1 to 14.
+    static std::vector<std::pair<std::wstring, int>> helpLanguageCodes();
     /// True when the caller may give up the current study (asks to save a modified one).
     bool AskSaveModifiedStudy();
     /// Loads the study file at path in place of the current study; the folder is stored.
@@ -588,6 +593,8 @@ public slots:
 
     // ---- Dialogs and dock-tab commands ----
     void HideShowActionTriggered();
+    /// Opens the manual of the current language, which the help opener picks by the language's
+    /// code in helpLanguageCodes.
     void HelpActionTriggered();
     /// Opens the implant editor (one modeless dialog) on a new, empty implant definition; saved,
     /// the definition goes into the implants library.
