@@ -747,7 +747,8 @@ private:
     void UpdateCephalometryActions(bool on);
     /// Leaves the cephalometry mode without turning the view, for a study being installed.
     void EndCephalometryModeForNewStudy();
-    /// The texture quality question, asked once per run before the volume is first shown.
+    /// The texture quality question, asked once per run while a study is open, before the
+    /// volume is first shown.
     void AskTextureQualityOnce();
     /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.
     void MirrorVolume(int kind);
