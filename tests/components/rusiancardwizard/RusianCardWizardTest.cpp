@@ -993,6 +993,44 @@ TEST(RusianCardWizard, ClosingWritesThePageOnShow)
     }
 }
 
+// The item-click slot, connected to nothing, exchanges the page as a change of the current item
+// does: the page on show is stored and the clicked item's page comes, the one a user's choice of
+// that item shows; a null item leaves no page.
+TEST(RusianCardWizard, TheItemClickSlotExchangesThePageAsAChangeOfTheCurrentItemDoes)
+{
+    const auto captions = [](const QWidget* page) {
+        QStringList texts;
+        for (const QGroupBox* box : page->findChildren<QGroupBox*>())
+            texts << box->title();
+        for (const QCheckBox* box : page->findChildren<QCheckBox*>())
+            texts << box->text();
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    QStringList chosen;
+    {
+        RusianCardData card;
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item5);
+        chosen = captions(wizard.Page());
+    }
+    ASSERT_FALSE(chosen.isEmpty());
+
+    RusianCardData card;
+    Wizard wizard(&card);
+    wizard.Choose(RusianCardWizard::Item4);
+    const auto edits = wizard.Edits();
+    ASSERT_EQ(edits.size(), 8u);
+    wizard.Type(edits[7], QStringLiteral("112"));
+    wizard.dialog.myItemClicked(wizard.dialog.TreeEntry(RusianCardWizard::Item5), 0);
+    EXPECT_EQ(card.Phone, L"112") << "stored as the page was left";
+    ASSERT_NE(wizard.Page(), nullptr);
+    EXPECT_EQ(captions(wizard.Page()), chosen);
+    wizard.dialog.myItemClicked(nullptr, 0);
+    EXPECT_EQ(wizard.Page(), nullptr);
+}
+
 TEST(RusianCardWizard, CodePickerAppendsEntriesToTheDiagnosis)
 {
     RusianCardData card;
