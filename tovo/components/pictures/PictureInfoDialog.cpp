@@ -4,6 +4,7 @@
 #include "tovo/components/ViewPictureWidget.h"
 #include "tovo/components/pictures/CropPictureWidget.h"
 #include "tovo/components/pictures/PictureEditWidgets.h"
+#include "tovo/images/InternalImage.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -62,11 +63,9 @@ QSize FittedToDesktop(const QSize& content)
 
 } // namespace
 
-PictureInfoDialog::PictureInfoDialog(QWidget* parent, const QImage& shown, bool last) : QDialog(parent)
+PictureInfoDialog::PictureInfoDialog(QWidget* parent, const QImage& picture, bool last)
+    : QDialog(parent), picture(picture)
 {
-    // Kept losslessly until the caller stores the picture as it stores pictures.
-    picture.ReplaceImage(&shown, false, nullptr, nullptr);
-    picture.SetCephalometryPicture(false);
     setWindowModality(Qt::WindowModal);
     setFixedSize(700, 500);
     setWindowTitle(tr("Picture information"));
@@ -108,19 +107,20 @@ PictureInfoDialog::~PictureInfoDialog()
     delete calibrationWindow;
 }
 
-void PictureInfoDialog::ShowPicture()
+void PictureInfoDialog::EditPicture(const std::function<void(Images::InternalImage&)>& edit)
 {
-    const QImage* shown = picture.GetImage();
-    preview->setGeometry(355, 30, 300, 370);
-    preview->SetImage(shown ? shown->scaled(PreviewWidth, PreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation)
-                            : QImage());
-    preview->setGeometry(355, 30, 300, 370);
+    Images::InternalImage edited(nullptr, -1);
+    edited.ReplaceImage(&picture, false, nullptr, nullptr);
+    edit(edited);
+    if (const QImage* result = edited.GetImage())
+        picture = *result;
 }
 
-QImage PictureInfoDialog::GetImage()
+void PictureInfoDialog::ShowPicture()
 {
-    const QImage* edited = picture.GetImage();
-    return edited ? *edited : QImage();
+    preview->setGeometry(355, 30, 300, 370);
+    preview->SetImage(picture.scaled(PreviewWidth, PreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation));
+    preview->setGeometry(355, 30, 300, 370);
 }
 
 void PictureInfoDialog::SetName(const QString& name)
@@ -209,8 +209,7 @@ void PictureInfoDialog::CalibrateButtonClick()
     delete calibrationWindow;
     calibrationWindow = nullptr;
     calibrationViewer = nullptr;
-    const QImage* shown = picture.GetImage();
-    if (!shown)
+    if (picture.isNull())
         return;
     calibrationWindow = new QScrollArea;
     calibrationWindow->setFrameShape(QFrame::NoFrame);
@@ -218,7 +217,7 @@ void PictureInfoDialog::CalibrateButtonClick()
     calibrationWindow->setWidget(calibrationViewer);
     connect(calibrationViewer, &ViewPictureWidget::CalibrationDone, this, &PictureInfoDialog::CalibrationDoneSlot);
     calibrationViewer->SetCalibrationMode(true);
-    calibrationViewer->SetImage(*shown);
+    calibrationViewer->SetImage(picture);
     calibrationWindow->resize(FittedToDesktop(calibrationViewer->size()));
     calibrationWindow->setWindowModality(Qt::ApplicationModal);
     calibrationWindow->show();
@@ -228,16 +227,15 @@ void PictureInfoDialog::CalibrationDoneSlot()
 {
     if (!calibrationViewer || !calibrationViewer->IsCalibrated())
         return;
-    const QImage calibrated = calibrationViewer->GetImage();
-    picture.ReplaceImage(&calibrated, false, nullptr, nullptr);
-    picture.SetCalibrated(true);
-    picture.SetCephalometryPicture(calibrationViewer->IsCephalometryChecked());
+    picture = calibrationViewer->GetImage();
+    calibrated = true;
+    cephalometryPicture = calibrationViewer->IsCephalometryChecked();
     ShowPicture();
 }
 
 void PictureInfoDialog::CropButtonClick()
 {
-    if (const QImage* shown = picture.GetImage()) {
+    if (!picture.isNull()) {
         QDialog dialog;
         dialog.setWindowTitle(tr("Crop picture"));
         auto* grid = new QGridLayout(&dialog);
@@ -252,11 +250,13 @@ void PictureInfoDialog::CropButtonClick()
         grid->addWidget(cancel, 2, 0);
         connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        crop->SetImage(*shown);
+        crop->SetImage(picture);
         dialog.resize(FittedToDesktop(crop->size()));
         if (dialog.exec() == QDialog::Accepted) {
             const QRect box = crop->GetCropRect();
-            picture.Crop(box.left(), box.top(), box.right(), box.bottom(), false);
+            EditPicture([&box](Images::InternalImage& edited) {
+                edited.Crop(box.left(), box.top(), box.right(), box.bottom(), false);
+            });
         }
     }
     ShowPicture();
@@ -264,7 +264,7 @@ void PictureInfoDialog::CropButtonClick()
 
 void PictureInfoDialog::RotateButtonClick()
 {
-    if (const QImage* shown = picture.GetImage()) {
+    if (!picture.isNull()) {
         const QRect desktop = Desktop();
         QDialog dialog;
         dialog.setFixedSize(desktop.width() * 3 / 4, desktop.height() * 3 / 4);
@@ -277,17 +277,20 @@ void PictureInfoDialog::RotateButtonClick()
         layout->addWidget(cancel);
         connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        rotate->SetImage(*shown);
-        if (dialog.exec() == QDialog::Accepted)
-            picture.RotateAndMirror(rotate->GetAngle(), false, rotate->IsMirroredHorizontally(),
-                                    rotate->IsMirroredVertically());
+        rotate->SetImage(picture);
+        if (dialog.exec() == QDialog::Accepted) {
+            EditPicture([rotate](Images::InternalImage& edited) {
+                edited.RotateAndMirror(rotate->GetAngle(), false, rotate->IsMirroredHorizontally(),
+                                       rotate->IsMirroredVertically());
+            });
+        }
     }
     ShowPicture();
 }
 
 void PictureInfoDialog::AdjustmentButtonClick()
 {
-    if (const QImage* shown = picture.GetImage()) {
+    if (!picture.isNull()) {
         const QRect desktop = Desktop();
         QDialog dialog;
         dialog.resize(desktop.width() / 2, desktop.height() / 2);
@@ -300,9 +303,12 @@ void PictureInfoDialog::AdjustmentButtonClick()
         layout->addWidget(cancel);
         connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
         connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-        adjustments->SetImage(*shown);
-        if (dialog.exec() == QDialog::Accepted)
-            picture.Adjust(adjustments->GetBrightness(), adjustments->GetContrast(), adjustments->GetGamma(), false);
+        adjustments->SetImage(picture);
+        if (dialog.exec() == QDialog::Accepted) {
+            EditPicture([adjustments](Images::InternalImage& edited) {
+                edited.Adjust(adjustments->GetBrightness(), adjustments->GetContrast(), adjustments->GetGamma(), false);
+            });
+        }
     }
     ShowPicture();
 }

@@ -3,16 +3,20 @@
 // form per file, " Next " up to the last, " Finish " on it, " Cancel all " to stop the series),
 // and again to change the name and description of a picture. The form works on its own copy of
 // the picture: its kind slots name it, its edit slots calibrate, crop, turn and adjust the copy.
-#include "tovo/images/InternalImage.h"
-
 #include <QDialog>
 #include <QImage>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTextEdit;
+
+namespace Tovo::Images {
+class InternalImage;
+}
 
 namespace Tovo::Components {
 
@@ -34,12 +38,12 @@ public:
     void SetDescription(const QString& description);
     QString GetName() const;
     QString GetDescription() const;
-    /// The picture as edited in the form (null when it cannot be had).
-    QImage GetImage();
+    /// The picture as edited in the form.
+    const QImage& GetImage() const { return picture; }
     /// Whether a calibration in the form scaled the picture to millimetres.
-    bool IsCalibrated() const { return picture.IsCalibrated(); }
+    bool IsCalibrated() const { return calibrated; }
     /// Whether the calibration marked the picture as the cephalometry picture.
-    bool IsCephalometryPicture() const { return picture.IsCephalometryPicture(); }
+    bool IsCephalometryPicture() const { return cephalometryPicture; }
     /// The calibration viewer of CalibrateButtonClick (null before it).
     ViewPictureWidget* GetCalibrationViewer() const { return calibrationViewer; }
 
@@ -87,6 +91,9 @@ private:
     void SetKind(int row);
     /// The user's tag (1 to 5) of the settings as the name of a photograph.
     void SetUserTag(int tag);
+    /// Applies an edit of the study pictures' own to the form's copy of the picture (which the
+    /// form keeps as it came otherwise, for the caller to store as it stores pictures).
+    void EditPicture(const std::function<void(Images::InternalImage&)>& edit);
     /// The picture in the preview again, after an edit.
     void ShowPicture();
 
@@ -99,7 +106,9 @@ private:
     ViewPictureWidget* preview = nullptr;
     ViewPictureWidget* calibrationViewer = nullptr;
     QScrollArea* calibrationWindow = nullptr;
-    Images::InternalImage picture{nullptr, -1};
+    QImage picture;
+    bool calibrated = false;
+    bool cephalometryPicture = false;
 };
 
 } // namespace Tovo::Components
