@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,7 @@ class DrillGuideTabWidget;
 class FilterTabWidget;
 class FourViewWidget;
 class GLDriverPreload;
+class GLFramebufferObject;
 class GLWidget;
 class ImplantPropertiesToolbar;
 class ImplantsCreatorDialog;
@@ -143,6 +145,10 @@ public:
 
     /// The study shown; null without one.
     Tovo::Studies::Study* GetStudy() const { return currentStudy.get(); }
+    /// The manuals' language codes with their language numbers: "manual" for 0 (no language
+    /// chosen), then "en", "pol", "ita", "ara", "rus", "ukr", "svk", "cz", "dk", "vn", "fr", "es",
+    /// "tr" and "de" for 1 to 14.
+    static std::vector<std::pair<std::wstring, int>> helpLanguageCodes();
     /// True when the caller may give up the current study (asks to save a modified one).
     bool AskSaveModifiedStudy();
     /// Loads the study file at path in place of the current study; the folder is stored.
@@ -587,6 +593,8 @@ public slots:
 
     // ---- Dialogs and dock-tab commands ----
     void HideShowActionTriggered();
+    /// Opens the manual of the current language, which the help opener picks by the language's
+    /// code in helpLanguageCodes.
     void HelpActionTriggered();
     /// Opens the implant editor (one modeless dialog) on a new, empty implant definition; saved,
     /// the definition goes into the implants library.
@@ -619,8 +627,9 @@ private:
     /// The current layout across the page width, vertically centred; white background on request.
     void PaintViewPage(QPrinter* printer, bool whiteBackground);
     /// The wafer protocol page of three views (left, front, right) of the scene as it is shown,
-    /// in boxes of side box from the height top.
-    void PaintWaferViews(QPainter& painter, int pageWidth, int top, int box);
+    /// drawn with the report's framebuffer, in boxes of side box from the height top.
+    void PaintWaferViews(QPainter& painter, Tovo::Components::GLFramebufferObject& buffer, int pageWidth, int top,
+                         int box);
     /// Whether the study has cross-sections along a panoramic curve for a report that pictures
     /// the panoramic layout; when not, the user is told what is missing in a box of the title.
     bool HasCrossSectionsToPrint(const QString& title);
@@ -738,7 +747,8 @@ private:
     void UpdateCephalometryActions(bool on);
     /// Leaves the cephalometry mode without turning the view, for a study being installed.
     void EndCephalometryModeForNewStudy();
-    /// The texture quality question, asked once per run before the volume is first shown.
+    /// The texture quality question, asked once per run while a study is open, before the
+    /// volume is first shown.
     void AskTextureQualityOnce();
     /// One of the volume's three mirrors (history kinds 1 to 3) as an undo step of its own.
     void MirrorVolume(int kind);

@@ -114,14 +114,23 @@ void MainWindow::MoveDockTab(QDockWidget* tab, int step)
     setUpdatesEnabled(true);
 }
 
+std::vector<std::pair<std::wstring, int>> MainWindow::helpLanguageCodes()
+{
+    return {{L"manual", 0}, {L"en", 1},  {L"pol", 2}, {L"ita", 3}, {L"ara", 4},
+            {L"rus", 5},    {L"ukr", 6}, {L"svk", 7}, {L"cz", 8},  {L"dk", 9},
+            {L"vn", 10},    {L"fr", 11}, {L"es", 12}, {L"tr", 13}, {L"de", 14}};
+}
+
 void MainWindow::HelpActionTriggered()
 {
     // The settings store logs why; the user learns that the help did not open.
     const Tovo::ApplicationSettings::Settings& settings = Tovo::ApplicationSettings::Settings::Instance();
-    if (!settings.OpenHelpFile())
-        QMessageBox::warning(this, tr("Help"),
-                             tr("The help file %1 could not be opened.")
-                                 .arg(QDir::toNativeSeparators(QString::fromStdWString(settings.GetHelpFilePath()))));
+    const Tovo::ApplicationSettings::Settings::HelpLanguageCodes codes = helpLanguageCodes();
+    if (!settings.OpenHelpFile(codes))
+        QMessageBox::warning(
+            this, tr("Help"),
+            tr("The help file %1 could not be opened.")
+                .arg(QDir::toNativeSeparators(QString::fromStdWString(settings.GetHelpFilePath(codes)))));
 }
 
 void MainWindow::VersionHistoryActionTriggered()

@@ -108,6 +108,11 @@ void MainWindow::SetCurrentView(Tovo::Components::BaseViewWidget* view)
             layout->SetActive(layout == view);
     }
     if (view) {
+        // The volume's textures are made at the quality the user chooses once: asked before a
+        // layout that draws the volume comes in front.
+        if ((qobject_cast<Tovo::Components::DICOMViewWidget*>(view) && view->IsVolumeShown(nullptr)) ||
+            qobject_cast<Tovo::Components::SuperimpositionViewWidget*>(view))
+            AskTextureQualityOnce();
         viewStack->setCurrentWidget(view);
         view->OnShown();
     }

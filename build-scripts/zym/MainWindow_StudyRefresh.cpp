@@ -583,7 +583,7 @@ void MainWindow::RefreshAfterStudyChange(Tovo::Studies::Study* study, bool delet
 
 void MainWindow::AskTextureQualityOnce()
 {
-    if (textureQualityChosen)
+    if (textureQualityChosen || !currentStudy)
         return;
     Tovo::Components::TextureQualityDialog dialog(this);
     dialog.exec();

@@ -218,8 +218,7 @@ void MainWindow::ShowVolumeActionTriggered()
 {
     if (!currentView)
         return;
-    if (currentStudy)
-        AskTextureQualityOnce();
+    AskTextureQualityOnce();
     currentView->SetShowVolume(IsChecked(GetAction("Show volume")));
     StudyChanged();
 }

@@ -5,6 +5,8 @@
 #include "ModelPicture.h"
 
 #include "tovo/applicationsettings/Settings.h"
+#include "tovo/components/GLFramebufferObject.h"
+#include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SurgicalGuideDialog.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/geometry/GeometryObject.h"
@@ -25,6 +27,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,21 +130,24 @@ void MainWindow::SurgicalGuideReportFooter(QPainter& painter, int dwPaperLeft, i
     ++nCurrentPage;
 }
 
-void MainWindow::PaintWaferViews(QPainter& painter, int pageWidth, int top, int box)
+void MainWindow::PaintWaferViews(QPainter& painter, Tovo::Components::GLFramebufferObject& buffer, int pageWidth,
+                                 int top, int box)
 {
-    // Left, front and right; each picture 1.3 times its box, reaching into its neighbours: their
-    // backgrounds are transparent, so that none covers the model of the one drawn before it.
-    const struct {
-        int view;
-        int left;
-    } views[] = {{2, 2 * (pageWidth / 80)}, {0, pageWidth / 3 + pageWidth / 80}, {3, 2 * pageWidth / 3}};
-    for (const auto& v : views) {
-        const ModelPicture picture =
-            ModelPicture::Render(currentStudy.get(), *this, v.view, ModelPicture::Background::TransparentWhite);
-        if (picture.image)
-            painter.drawImage(
-                GetFittedRect(v.left, top, box, box, picture.image->width(), picture.image->height(), 1.3f),
-                *picture.image);
+    // Drawn from the left, right and front views in turn; placed left, front and right, each
+    // picture 1.3 times its box, reaching into its neighbours: their backgrounds are transparent,
+    // so that none covers the model of the one drawn before it.
+    const auto render = [&](int view) {
+        return ModelPicture::Render(buffer, currentStudy.get(), *this, view, ModelPicture::Background::TransparentWhite);
+    };
+    const ModelPicture left = render(2);
+    const ModelPicture right = render(3);
+    const ModelPicture front = render(0);
+    const std::pair<const ModelPicture*, int> placed[] = {
+        {&left, 2 * (pageWidth / 80)}, {&front, pageWidth / 3 + pageWidth / 80}, {&right, 2 * pageWidth / 3}};
+    for (const auto& [picture, x] : placed) {
+        if (picture->image)
+            painter.drawImage(GetFittedRect(x, top, box, box, picture->image->width(), picture->image->height(), 1.3f),
+                              *picture->image);
     }
 }
 
@@ -155,9 +162,19 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
     const int pages = intermediate ? 6 : 5;
     const QImage logo(QStringLiteral(":/resources/report_logo.png"));
     const QImage icon(QStringLiteral(":/resources/report_icon.png"));
+    // The pictures are drawn off screen for a layout of their own, which shows the scene's items
+    // and not the volume, with one framebuffer for all of them. Without the framebuffer no page
+    // is drawn.
+    Tovo::Components::PrinterViewWidget printerView(true, false, this);
+    printerView.SetStudy(currentStudy.get());
+    std::unique_ptr<Tovo::Components::GLFramebufferObject> buffer = ModelPicture::MakeBuffer(*this);
     QPainter painter;
     if (!painter.begin(printer))
         return;
+    if (!buffer) {
+        painter.end();
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setPen(QColor(71, 72, 88));
     int page = 1;
@@ -199,7 +216,7 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
     const auto viewsPage = [&](const QString& title, const std::function<void()>& show) {
         beginPage(title);
         show();
-        PaintWaferViews(painter, W, contentTop, B);
+        PaintWaferViews(painter, *buffer, W, contentTop, B);
         SurgicalGuideReportFooter(painter, 0, C, W, page, pages);
     };
     const auto finalPosition = [&] { SetPositionVisibilityForAll(&changes, true, true, false, true); };
@@ -233,6 +250,7 @@ void MainWindow::paintRequestedPrintSurgicalGuide(QPrinter* printer)
                   [&] { SetPositionVisibilityByJaw(&changes, true, true, true, false, false, true); });
     viewsPage(tr("Final position"), finalPosition);
     setArticulatorMode(articulatorMode);
+    buffer.reset();
     painter.end();
     changes.Execute();
 }

@@ -36,16 +36,36 @@ bool MakeViewsContextCurrent(const QWidget& window)
 
 ModelPicture ModelPicture::Render(Tovo::Studies::Study* study, const QWidget& window, int view, Background background)
 {
+    if (!study)
+        return ModelPicture();
+    const std::unique_ptr<Tovo::Components::GLFramebufferObject> buffer = MakeBuffer(window);
+    return buffer ? Render(*buffer, study, window, view, background) : ModelPicture();
+}
+
+std::unique_ptr<Tovo::Components::GLFramebufferObject> ModelPicture::MakeBuffer(const QWidget& window)
+{
+    if (!MakeViewsContextCurrent(window)) {
+        Tovo::Utils::WriteLog("ModelPicture::MakeBuffer no GL context for the pictures (1)");
+        return nullptr;
+    }
+    auto buffer = std::make_unique<Tovo::Components::GLFramebufferObject>(ModelPictureSide, ModelPictureSide, 1.0f);
+    if (!buffer->isValid()) {
+        Tovo::Utils::WriteLog("ModelPicture::MakeBuffer no framebuffer for the pictures (2)");
+        return nullptr;
+    }
+    return buffer;
+}
+
+ModelPicture ModelPicture::Render(Tovo::Components::GLFramebufferObject& buffer, Tovo::Studies::Study* study,
+                                  const QWidget& window, int view, Background background)
+{
     ModelPicture picture;
     if (!study)
         return picture;
+    // The framebuffer belongs to the context it was made in, which drawing on the page may have
+    // left.
     if (!MakeViewsContextCurrent(window)) {
         Tovo::Utils::WriteLog("ModelPicture::Render no GL context for the picture of view %d (1)", view);
-        return picture;
-    }
-    Tovo::Components::GLFramebufferObject buffer(ModelPictureSide, ModelPictureSide, 1.0f);
-    if (!buffer.isValid()) {
-        Tovo::Utils::WriteLog("ModelPicture::Render no framebuffer for the picture of view %d (2)", view);
         return picture;
     }
     Tovo::OpenGL::WhiteBackground = true;

@@ -9,6 +9,9 @@
 class QPrinter;
 class QWidget;
 
+namespace Tovo::Components {
+class GLFramebufferObject;
+}
 namespace Tovo::Studies {
 class Study;
 }
@@ -23,6 +26,14 @@ struct ModelPicture
     /// had (logged).
     static ModelPicture Render(Tovo::Studies::Study* study, const QWidget& window, int view,
                                Background background = Background::White);
+    /// The framebuffer of the pictures, made in the shared GL context of the window's 3D views;
+    /// null when there is no such context or no framebuffer (logged). A report that pictures the
+    /// scene several times draws every picture with one buffer.
+    static std::unique_ptr<Tovo::Components::GLFramebufferObject> MakeBuffer(const QWidget& window);
+    /// The picture of the view drawn with a buffer of MakeBuffer (the window's context is made
+    /// current again first); no image when it cannot be made.
+    static ModelPicture Render(Tovo::Components::GLFramebufferObject& buffer, Tovo::Studies::Study* study,
+                               const QWidget& window, int view, Background background = Background::White);
     /// The size on the printer's paper, in device pixels, at which the model shows at true size.
     QSizeF TrueSize(const QPrinter& printer) const;
 

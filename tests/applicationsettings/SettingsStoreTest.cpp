@@ -448,24 +448,38 @@ TEST_F(SettingsStore, DataFoldersLieInTheApplicationFolder)
 
 // ---- Help ----
 
-TEST_F(SettingsStore, HelpFileFollowsTheLanguageBesideTheProgram)
+// The opener picks the manual by the code the table gives the current language: the Polish
+// manual for "pol", the common one for any other code and for a language the table lacks.
+TEST_F(SettingsStore, HelpFileFollowsTheLanguageCodeBesideTheProgram)
 {
     auto store = MakeStore();
     const std::wstring folder =
         (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdWString();
-    const std::pair<int, const wchar_t*> cases[] = {
-        {0, L"help.chm"}, {1, L"help.chm"}, {2, L"help_pl.chm"}, {3, L"help.chm"}};
-    for (const auto& [language, name] : cases) {
-        SCOPED_TRACE(language);
-        store->Language = language;
-        EXPECT_EQ(store->GetHelpFilePath(), folder + name);
+    const Settings::HelpLanguageCodes codes = {{L"manual", 0}, {L"en", 1}, {L"pol", 2}, {L"ita", 3}};
+    const struct {
+        int language;
+        Settings::HelpLanguageCodes table;
+        const wchar_t* name;
+    } cases[] = {
+        {0, codes, L"help.chm"},
+        {1, codes, L"help.chm"},
+        {2, codes, L"help_pl.chm"},
+        {3, codes, L"help.chm"},
+        {2, {{L"en", 1}}, L"help.chm"},
+        {5, {{L"pol", 5}}, L"help_pl.chm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        store->Language = c.language;
+        EXPECT_EQ(store->GetHelpFilePath(c.table), folder + c.name);
     }
 }
 
 TEST_F(SettingsStore, MissingHelpFileIsReported)
 {
     auto store = MakeStore();
-    ASSERT_FALSE(QFile::exists(QString::fromStdWString(store->GetHelpFilePath())));
+    const Settings::HelpLanguageCodes codes = {{L"en", 1}};
+    ASSERT_FALSE(QFile::exists(QString::fromStdWString(store->GetHelpFilePath(codes))));
     // A help file in the current folder is not the program's and must not be picked up.
     const QString current = QDir::currentPath();
     QDir::setCurrent(Root());
@@ -473,7 +487,7 @@ TEST_F(SettingsStore, MissingHelpFileIsReported)
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     planted.close();
 
-    EXPECT_FALSE(store->ShowHelp());
+    EXPECT_FALSE(store->ShowHelp(codes));
     QDir::setCurrent(current);
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 1);

@@ -8,8 +8,10 @@
 // PDF to an owner-only file (read back with pdftotext).
 // Screenshots of every dialog are written for review.
 
+#include "tests/components/FailingTranslator.h"
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScreenshotFolder.h"
 #include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/interviews/DoctorInterviewWizard.h"
@@ -568,6 +570,27 @@ double GreenShare(const QImage& image, QPoint at)
         }
     }
     return green / 49.0;
+}
+
+// A topic page that fails to build ends the switch where it failed: the topic left is stored, no
+// page is shown, and one log line says why; nothing escapes the switch.
+TEST(DoctorInterviewWizard, ATopicPageThatFailsToBuildEndsTheSwitchWithTheTopicLeftStored)
+{
+    Tovo::Test::LogCapture log;
+    DoctorInterviewWizard wizard(nullptr, nullptr);
+    auto* list = wizard.findChild<QTreeWidget*>(QStringLiteral("topicList"));
+    ASSERT_NE(list, nullptr);
+    list->setCurrentItem(list->topLevelItem(2));
+    Answer(&wizard, 2, 1);
+    {
+        Tovo::Test::FailingTranslator failing("12. Gingiva construction");
+        EXPECT_NO_THROW(wizard.myItemClicked(list->topLevelItem(12), 0));
+    }
+    EXPECT_EQ(wizard.GetDoctorInterview()->necessaryTreatment, 1);
+    EXPECT_EQ(wizard.findChild<QGroupBox*>(QStringLiteral("topic2")), nullptr) << "the page left is gone";
+    EXPECT_EQ(wizard.findChild<QGroupBox*>(QStringLiteral("topic12")), nullptr);
+    EXPECT_EQ(log.Count(QStringLiteral("DoctorInterviewWizard::ReDrawItem page switch failed: no translation")), 1)
+        << log.Printed();
 }
 
 TEST(InterviewTemplateEditor, UpWithNoCurrentQuestionMovesNothingAndSetsTheEditorToAdd)

@@ -8,7 +8,9 @@
 #include "tovo/components/pictures/PictureInfoDialog.h"
 #include "tovo/components/pictures/PictureListView.h"
 #include "tovo/components/pictures/PictureWidget.h"
+#include "tovo/components/ViewPictureWidget.h"
 #include "tovo/geometry/Geometry.h"
+#include "tovo/geometry/GeometryParameters.h"
 #include "tovo/history/HistoryManager.h"
 #include "tovo/images/InternalImage.h"
 #include "tovo/images/PictureListCreator.h"
@@ -23,6 +25,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -155,6 +159,49 @@ TEST(PersonalInformationDialog, TheHiddenQuestionnaireBoxTellsWhetherAndWhenItWa
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->title(), "Questionnaire");
     }
+}
+
+// A photo calibrated in its information form as the cephalometry picture joins the study
+// calibrated and marked, as the scene's current picture, all in the one undo step.
+TEST(PersonalInformationDialog, APhotoCalibratedAsTheCephalometryPictureBecomesTheScenesCurrentPicture)
+{
+    using namespace Tovo::Test;
+    Tovo::History::HistoryManager* history = Tovo::History::HistoryManager::GetInstance();
+    history->ClearHistory();
+    Tovo::Studies::Study study(true);
+    Tovo::Geometry::Geometry* scene = study.GetActiveGeometry();
+    const int currentBefore = scene->GetParameters().currentImageIndex;
+    PersonalInformationDialog dialog(&study, false, false, false, nullptr);
+    dialog.show();
+    QTemporaryDir files;
+    const QString ceph = files.filePath("ceph.png");
+    ASSERT_TRUE(Solid(200, 120, Qt::gray).save(ceph));
+    ModalAnswers answers({ChooseFile(ceph), [](QWidget* form) {
+                              auto* info = qobject_cast<Tovo::Components::PictureInfoDialog*>(form);
+                              ASSERT_NE(info, nullptr);
+                              info->CalibrateButtonClick();
+                              Tovo::Components::ViewPictureWidget* viewer = info->GetCalibrationViewer();
+                              ASSERT_NE(viewer, nullptr);
+                              QWidget* canvas = viewer->findChild<QScrollArea*>()->widget();
+                              QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 60));
+                              QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(140, 60));
+                              viewer->findChild<QSpinBox*>()->setValue(20);
+                              viewer->findChild<QCheckBox*>()->setChecked(true);
+                              ButtonText(viewer, "Calibrate")->click();
+                              ButtonText(viewer, "Ok")->click();
+                              ButtonText(form, " Finish ")->click();
+                          }});
+    Button(dialog, "Pick photo from disc")->click();
+    ASSERT_TRUE(WaitUntil([&] { return answers.AllUsed(); }));
+    ASSERT_EQ(scene->GetInternalImages().size(), 1u);
+    const Tovo::Images::InternalImage* added = scene->GetInternalImages().front();
+    EXPECT_TRUE(added->IsCalibrated());
+    EXPECT_TRUE(added->IsCephalometryPicture());
+    EXPECT_EQ(scene->GetParameters().currentImageIndex, 0);
+    history->Undo();
+    EXPECT_TRUE(scene->GetInternalImages().empty());
+    EXPECT_EQ(scene->GetParameters().currentImageIndex, currentBefore);
+    Button(dialog, "Cancel")->click();
 }
 
 TEST(PersonalInformationDialog, ThePhotoComesFromAStudyPictureOrFromAFileThatJoinsTheStudyAsOneStep)

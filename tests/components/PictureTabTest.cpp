@@ -128,6 +128,19 @@ QPushButton* ButtonOf(const QWidget& parent, const QString& text)
     return nullptr;
 }
 
+/// Calibrates in the viewer as a user does: two points 100 pixels apart are 20 mm, the picture
+/// is the cephalometry picture; then OK.
+void CalibrateAsCephalometry(ViewPictureWidget& viewer)
+{
+    QWidget* canvas = viewer.findChild<QScrollArea*>()->widget();
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(40, 60));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(140, 60));
+    viewer.findChild<QSpinBox*>()->setValue(20);
+    viewer.findChild<QCheckBox*>()->setChecked(true);
+    QTest::mouseClick(ButtonOf(viewer, "Calibrate"), Qt::LeftButton);
+    QTest::mouseClick(ButtonOf(viewer, "Ok"), Qt::LeftButton);
+}
+
 /// The pixels of a picture as opaque RGB, for comparing with the reference.
 QImage Rgb(const QImage& picture)
 {
@@ -303,6 +316,38 @@ TEST_F(PictureTabTest, AddsJpegAndPngRefusesABrokenFileAndUndoesInOneStep)
     EXPECT_TRUE(Pictures().empty());
     History::HistoryManager::GetInstance()->Redo();
     EXPECT_EQ(Pictures().size(), 2u);
+}
+
+// A picture calibrated in its information dialog as the cephalometry picture is added
+// calibrated, marked, and made the scene's current picture in the same undo step.
+TEST_F(PictureTabTest, APictureCalibratedAsTheCephalometryPictureInItsFormBecomesCurrent)
+{
+    MakePicture("ceph.png", 200, 120, 3);
+    Geometry::Geometry& scene = Scene();
+    const int currentBefore = scene.GetParameters().currentImageIndex;
+    Answer<QFileDialog> files({[&](QFileDialog* dialog) {
+        dialog->setDirectory(folder.path());
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("ceph.png");
+        static_cast<QDialog*>(dialog)->accept();
+    }});
+    Answer<PictureInfoDialog> form({[](PictureInfoDialog* dialog) {
+        dialog->CalibrateButtonClick();
+        ViewPictureWidget* viewer = dialog->GetCalibrationViewer();
+        ASSERT_NE(viewer, nullptr);
+        CalibrateAsCephalometry(*viewer);
+        QTest::mouseClick(ButtonOf(*dialog, " Finish "), Qt::LeftButton);
+    }});
+    Trigger("Add picture");
+    ASSERT_EQ(form.Answered(), 1u);
+    ASSERT_FALSE(Pictures().empty());
+    InternalImage* added = Pictures().back();
+    EXPECT_TRUE(added->IsCalibrated());
+    EXPECT_TRUE(added->IsCephalometryPicture());
+    EXPECT_EQ(added->GetImage()->size(), QSize(160, 96));
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, static_cast<int>(Pictures().size()) - 1);
+    History::HistoryManager::GetInstance()->Undo();
+    EXPECT_EQ(scene.GetParameters().currentImageIndex, currentBefore);
+    EXPECT_TRUE(std::find(Pictures().begin(), Pictures().end(), added) == Pictures().end());
 }
 
 TEST_F(PictureTabTest, CancelAllEndsTheSeriesAndEveryRunIsOneUndoStepEvenWhenEmpty)
@@ -1559,6 +1604,102 @@ TEST(PictureInfoDialog, ResultsAndTheNameRule)
     EXPECT_TRUE(ButtonOf(last, " Finish ")->isEnabled());
     QTest::keyClick(last.findChild<QLineEdit*>(), Qt::Key_Backspace);
     EXPECT_FALSE(ButtonOf(last, " Finish ")->isEnabled());
+}
+
+// The kind slots name the picture with their kind word and say whether it is an X-ray picture;
+// the user-tag slots name it with the settings' tags, never as an X-ray picture.
+TEST(PictureInfoDialog, KindAndTagSlotsNameThePicture)
+{
+    const QImage picture(40, 30, QImage::Format_RGB32);
+    PictureInfoDialog dialog(nullptr, picture, true);
+    const std::pair<const char*, bool> kinds[] = {
+        {"Left_Profile", false}, {"Left_Semi_Profile", false}, {"Anfas", false},          {"Smile", false},
+        {"Right_Semi_Profile", false}, {"Right_Profile", false}, {"Cephalometry", true},    {"Pantomogram", true},
+        {"PA", true},            {"Maxilla", false},           {"Mandible", false},        {"Occlusion", false},
+        {"Right_In_Mounth", false}, {"Left_In_Mounth", false}};
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i + 1);
+        dialog.xRay = !kinds[i].second;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&dialog, QStringLiteral("Button%1Clicked").arg(i + 1).toLatin1().constData()));
+        EXPECT_EQ(dialog.GetName(), QString::fromLatin1(kinds[i].first));
+        EXPECT_EQ(dialog.xRay, kinds[i].second);
+        EXPECT_TRUE(ButtonOf(dialog, " Finish ")->isEnabled());
+    }
+    ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const std::wstring kept = settings.UserPictureTag4;
+    settings.UserPictureTag4 = L"Implant site";
+    dialog.xRay = true;
+    dialog.UserButton4Clicked();
+    EXPECT_EQ(dialog.GetName(), QStringLiteral("Implant site"));
+    EXPECT_FALSE(dialog.xRay);
+    settings.UserPictureTag4 = kept;
+}
+
+// The picture's flags stay off until a calibration in the form's own viewer: then the picture is
+// the calibrated one (100 pixels that are 20 mm scale it to 4 pixels a millimetre, 0.8 of its
+// size) and the viewer's cephalometry choice is the picture's.
+TEST(PictureInfoDialog, OnlyACalibrationMakesThePictureCalibratedAndMaybeTheCephalometryPicture)
+{
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 150));
+    PictureInfoDialog dialog(nullptr, picture, true);
+    EXPECT_FALSE(dialog.IsCalibrated());
+    EXPECT_FALSE(dialog.IsCephalometryPicture());
+    dialog.CalibrationDoneSlot();
+    EXPECT_FALSE(dialog.IsCalibrated()) << "no viewer, no calibration";
+
+    dialog.CalibrateButtonClick();
+    ViewPictureWidget* viewer = dialog.GetCalibrationViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer->window()));
+    EXPECT_EQ(viewer->window()->windowModality(), Qt::ApplicationModal);
+    dialog.CalibrationDoneSlot();
+    EXPECT_FALSE(dialog.IsCalibrated()) << "the viewer has not calibrated";
+    CalibrateAsCephalometry(*viewer);
+    EXPECT_TRUE(dialog.IsCalibrated());
+    EXPECT_TRUE(dialog.IsCephalometryPicture());
+    EXPECT_EQ(dialog.GetImage().size(), QSize(160, 96));
+}
+
+// The edit slots work on the form's copy: crop keeps the rectangle of the crop widget, the turn
+// dialog mirrors as its widget says, and a cancelled edit changes nothing.
+TEST(PictureInfoDialog, EditSlotsChangeTheFormsCopyOnlyWhenApplied)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(4 * x, 6 * y, 100));
+    PictureInfoDialog dialog(nullptr, picture, true);
+    const auto press = [](const char* text) {
+        QTimer::singleShot(0, [text] {
+            auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            if (auto* rotate = shown->findChild<RotatePictureWidget*>(); rotate && qstrcmp(text, "Apply") == 0)
+                rotate->MirrorHorizontalClicked();
+            QTest::mouseClick(ButtonOf(*shown, text), Qt::LeftButton);
+        });
+    };
+    press("Cancel");
+    dialog.RotateButtonClick();
+    EXPECT_EQ(Rgb(dialog.GetImage()), picture);
+    press("Apply");
+    dialog.RotateButtonClick();
+    EXPECT_EQ(Rgb(dialog.GetImage()), picture.mirrored(true, false));
+    press("Cancel");
+    dialog.AdjustmentButtonClick();
+    EXPECT_EQ(Rgb(dialog.GetImage()), picture.mirrored(true, false));
+    QRect box;
+    QTimer::singleShot(0, [&box] {
+        auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle(), QStringLiteral("Crop picture"));
+        box = shown->findChild<CropPictureWidget*>()->GetCropRect();
+        QTest::mouseClick(ButtonOf(*shown, "Apply"), Qt::LeftButton);
+    });
+    dialog.CropButtonClick();
+    ASSERT_TRUE(box.isValid());
+    EXPECT_EQ(Rgb(dialog.GetImage()), picture.mirrored(true, false).copy(box));
+    EXPECT_FALSE(dialog.IsCalibrated());
 }
 
 } // namespace

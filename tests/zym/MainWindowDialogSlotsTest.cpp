@@ -56,6 +56,31 @@ TEST_F(MainWindowDialogSlots, ResetSoftwareGuiDropsTheStudyFlagsTheNextStartAndC
     Settings::Instance().ResetSoftwareGUI = false;
 }
 
+// "Help" hands the window's table of the manuals' language codes to the help opener: Polish (2)
+// has the code "pol" and opens the Polish manual, German (14) and no language (0) the common one.
+// No manual lies beside the tests, so the window says which file it could not open.
+TEST_F(MainWindowDialogSlots, HelpOpensTheManualOfTheLanguagesCode)
+{
+    const std::vector<std::pair<std::wstring, int>> codes = {
+        {L"manual", 0}, {L"en", 1}, {L"pol", 2}, {L"ita", 3}, {L"ara", 4}, {L"rus", 5}, {L"ukr", 6}, {L"svk", 7},
+        {L"cz", 8},     {L"dk", 9}, {L"vn", 10}, {L"fr", 11}, {L"es", 12}, {L"tr", 13}, {L"de", 14}};
+    EXPECT_EQ(MainWindow::helpLanguageCodes(), codes);
+
+    MainWindow window;
+    const int language = Settings::Instance().Language;
+    for (const auto& [number, manual] : {std::pair<int, const char*>{2, "help_pl.chm"}, {14, "help.chm"}, {0, "help.chm"}}) {
+        SCOPED_TRACE(number);
+        Settings::Instance().Language = number;
+        Tovo::Test::BoxAnswerer boxes;
+        window.GetAction("Help")->trigger();
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.front().endsWith(QStringLiteral("%1 could not be opened.").arg(manual)))
+            << boxes.texts.front().toStdString();
+        EXPECT_FALSE(boxes.texts.front().contains(number == 2 ? "help.chm" : "help_pl.chm"));
+    }
+    Settings::Instance().Language = language;
+}
+
 TEST_F(MainWindowDialogSlots, VersionHistoryShowsTheReleaseNotes)
 {
     MainWindow window;

@@ -27,6 +27,7 @@
 #include "tovo/components/PanoramicSlicesWidget.h"
 #include "tovo/components/PanoramicWidget.h"
 #include "tovo/components/PrintWizard.h"
+#include "tovo/components/PrinterViewWidget.h"
 #include "tovo/components/SurgicalGuideDialog.h"
 #include "tovo/components/STLImportDialog.h"
 #include "tovo/geometry/Geometry.h"
@@ -63,6 +64,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPointer>
+#include <QChildEvent>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QWheelEvent>
@@ -253,6 +256,36 @@ TEST_F(MainWindowPrints, TheWaferPicturesStandOnTransparentWhite)
     const ModelPicture opaque = ModelPicture::Render(window.GetStudy(), window, 0);
     ASSERT_TRUE(opaque.image);
     EXPECT_EQ(qAlpha(opaque.image->pixel(0, 0)), 255) << "the true-size pictures keep their white";
+}
+
+// The wafer protocol draws its pictures off screen for a layout of its own: one hidden child of
+// the window that lives as long as the print and goes with it; the pages and pictures are there.
+TEST_F(MainWindowPrints, TheWaferProtocolDrawsForALayoutOfItsOwnThatGoesWithThePrint)
+{
+    MainWindow window;
+    OpenSample(window);
+    if (HasFatalFailure())
+        return;
+    struct AddedChildren : QObject
+    {
+        std::vector<QPointer<QObject>> added;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded)
+                added.emplace_back(static_cast<QChildEvent*>(event)->child());
+            return false;
+        }
+    } children;
+    window.installEventFilter(&children);
+    const QString pdf =
+        PrintToPdf(window, &MainWindow::paintRequestedPrintSurgicalGuide, scratch.filePath("wafer-layout.pdf"));
+    window.removeEventFilter(&children);
+    EXPECT_GE(PdfPages(pdf), 5);
+    ASSERT_EQ(children.added.size(), 1u) << "the print's layout";
+    EXPECT_TRUE(children.added.front().isNull()) << "it goes with the print";
+    EXPECT_TRUE(window.findChildren<Tovo::Components::PrinterViewWidget*>().isEmpty());
+    const QImage plan = Tovo::Test::PdfPage(pdf, 2, 40);
+    EXPECT_GT(Ink(plan).width(), 0) << "the plan's pictures are drawn";
 }
 
 // The occlusion print puts the upper jaw (the sample has none: only the outline of the hidden lower

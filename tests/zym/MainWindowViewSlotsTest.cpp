@@ -156,6 +156,29 @@ TEST_F(MainWindowViewSlots, EveryLayoutEntryShowsItsLayoutCheckedAloneAndUndoFol
     }
 }
 
+// The texture quality question comes once, while a study is open, before the volume is first
+// shown: not for the DICOM or the superimposition layout without a study, once when a study
+// comes, not again when those layouts come in front.
+TEST_F(MainWindowViewSlots, TheTextureQuestionComesOnceWhileAStudyIsOpen)
+{
+    auto* superimposition = window.GetLayout<Tovo::Components::SuperimpositionViewWidget>();
+    ASSERT_NE(superimposition, nullptr);
+    ASSERT_TRUE(dicom->IsVolumeShown(nullptr));
+    {
+        Tovo::Test::BoxAnswerer boxes;
+        for (BaseViewWidget* layout : {static_cast<BaseViewWidget*>(superimposition), static_cast<BaseViewWidget*>(dicom)})
+            window.SetCurrentView(layout);
+        EXPECT_EQ(boxes.qualityQuestions, 0);
+    }
+    Tovo::Test::BoxAnswerer boxes;
+    window.RefreshAfterStudyChange(new Tovo::Studies::Study(true), true);
+    ASSERT_EQ(boxes.qualityQuestions, 1) << "asked while the study came";
+    for (BaseViewWidget* layout : {static_cast<BaseViewWidget*>(one), static_cast<BaseViewWidget*>(superimposition),
+                                   static_cast<BaseViewWidget*>(dicom)})
+        window.SetCurrentView(layout);
+    EXPECT_EQ(boxes.qualityQuestions, 1);
+}
+
 TEST_F(MainWindowViewSlots, DoubleClickedViewOpensInTheOneViewLayoutWithItsCamera)
 {
     InstallStudy();

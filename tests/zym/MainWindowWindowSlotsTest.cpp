@@ -2,6 +2,8 @@
 // study (its series and jaw scan) as a caller that reaches them would.
 #include "MainWindow.h"
 #include "tests/components/ModalAnswers.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Poppler.h"
 #include "tests/zym/ShellSampleFixture.h"
 #include "tovo/components/DICOMViewWidget.h"
 #include "tovo/components/DICOMWidget.h"
@@ -18,6 +20,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace Tovo::Test {
@@ -167,6 +171,24 @@ TEST_F(MainWindowWindowSlots, TheImplantEditorIsOneModelessDialogOnANewDefinitio
 
 // "Model information" is in no menu or tool bar: the window holds it, so that the shortcut the
 // user gives it reaches it, and it opens the dialog.
+// Off screen there is no GL context for the wafer protocol's pictures: without its framebuffer
+// the protocol draws no page at all, rather than pages with empty picture boxes.
+TEST_F(MainWindowWindowSlots, WithoutAFramebufferTheWaferProtocolDrawsNoPage)
+{
+    LogCapture log;
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath("wafer.pdf");
+    {
+        QPrinter printer(QPrinter::ScreenResolution);
+        printer.setFullPage(true);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        window.paintRequestedPrintSurgicalGuide(&printer);
+    }
+    EXPECT_EQ(log.Count(QStringLiteral("ModelPicture::MakeBuffer no GL context for the pictures")), 1) << log.Printed();
+    EXPECT_FALSE(PdfText(pdf).contains(QStringLiteral("SURGICAL WAFER PROTOCOL")));
+}
+
 TEST_F(MainWindowWindowSlots, TheModelInformationDialogIsReachedThroughTheWindow)
 {
     QAction* information = window.GetAction("Model information");

@@ -140,6 +140,8 @@ public:
     QStringList texts;
     /// The boxes' informative texts (empty for a box without one), in the order of texts.
     QStringList informativeTexts;
+    /// How many texture quality questions were answered.
+    int qualityQuestions = 0;
 
 private:
     void Answer()
@@ -161,6 +163,7 @@ private:
                 return;
             }
             if (auto* quality = qobject_cast<Tovo::Components::TextureQualityDialog*>(widget)) {
+                ++qualityQuestions;
                 quality->accept();
                 return;
             }

@@ -381,18 +381,21 @@ std::wstring Settings::DecodeLegacyPassword(const QString& stored) const
 
 // ---- Help ----
 
-std::wstring Settings::GetHelpFilePath() const
+std::wstring Settings::GetHelpFilePath(const HelpLanguageCodes& codes) const
 {
     // The help file ships with the program; a file of that name in the start folder is not ours.
     const std::wstring folder = Tovo::Utils::GetFolder(Tovo::Utils::GetExecutablePath());
     if (folder.empty())
         return std::wstring();
-    return folder + (Language == 2 ? L"help_pl.chm" : L"help.chm");
+    const auto code = std::find_if(codes.begin(), codes.end(),
+                                   [this](const std::pair<std::wstring, int>& entry) { return entry.second == Language; });
+    const bool polish = code != codes.end() && code->first == L"pol";
+    return folder + (polish ? L"help_pl.chm" : L"help.chm");
 }
 
-bool Settings::OpenHelpFile() const
+bool Settings::OpenHelpFile(const HelpLanguageCodes& codes) const
 {
-    const std::wstring path = GetHelpFilePath();
+    const std::wstring path = GetHelpFilePath(codes);
     if (path.empty()) {
         Tovo::Utils::WriteLog("Settings::OpenHelpFile program folder unknown");
         return false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QDomElement;
@@ -293,14 +294,17 @@ public:
 
     // ---- Help ----
 
-    /// The help file for the current language, in the program's own folder (empty when that
-    /// folder is unknown).
-    std::wstring GetHelpFilePath() const;
-    /// Opens the help file with the desktop's default program; false (and a log line) when it
-    /// is missing or cannot be opened.
-    bool OpenHelpFile() const;
+    /// The manuals' language codes, each with its language number.
+    using HelpLanguageCodes = std::vector<std::pair<std::wstring, int>>;
+    /// The help file of the current language, in the program's own folder (empty when that
+    /// folder is unknown): the Polish manual "help_pl.chm" when the table gives the language the
+    /// code "pol", else "help.chm".
+    std::wstring GetHelpFilePath(const HelpLanguageCodes& codes) const;
+    /// Opens the help file of the current language with the desktop's default program; false
+    /// (and a log line) when it is missing or cannot be opened.
+    bool OpenHelpFile(const HelpLanguageCodes& codes) const;
     /// Same as OpenHelpFile.
-    bool ShowHelp() const { return OpenHelpFile(); }
+    bool ShowHelp(const HelpLanguageCodes& codes) const { return OpenHelpFile(codes); }
 
     // ---- Edition constants ----
 

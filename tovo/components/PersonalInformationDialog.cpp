@@ -344,10 +344,15 @@ void PersonalInformationDialog::PickPictureFromDisc()
         return;
     }
     named.release();
+    added->SetCalibrated(info.IsCalibrated());
+    added->SetCephalometryPicture(info.IsCephalometryPicture());
     Images::InternalImage* stored = added.release();
     auto* set = new History::HistorySet;
     scene->AddInternalImage(stored, set, false);
     study->NumberPictures();
+    // A photo calibrated as the cephalometry picture is the one the scene works with.
+    if (stored->IsCephalometryPicture())
+        scene->UpdateCurrentImage(static_cast<int>(scene->GetInternalImages().size()) - 1, true, true, set);
     History::HistoryManager::GetInstance()->PushSet(set);
     if (const QImage* image = stored->GetImage())
         picture = image->copy();

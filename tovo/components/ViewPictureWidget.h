@@ -36,6 +36,8 @@ public:
     /// The adjustments panel and the orientation words on the picture shown or hidden.
     void SetAdjustmentsMode(bool on);
     bool IsCephalometryChecked() const;
+    /// Whether a calibration was made in the viewer.
+    bool IsCalibrated() const { return calibrated; }
     /// The widget that shows the picture and takes the calibration clicks.
     PictureWidget* GetPictureWidget() const { return pictureWidget; }
 

@@ -2,6 +2,8 @@
 // exchange that writes a page back into the card record, and the passport part's pages, each
 // filled from a full record and stored back field by field.
 
+#include "tests/components/FailingTranslator.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/russiancard/RusianCheckBox.h"
 #include "tovo/components/russiancard/RusianTooth.h"
@@ -991,6 +993,65 @@ TEST(RusianCardWizard, ClosingWritesThePageOnShow)
         EXPECT_EQ(card.Phone, L"112") << accept;
         EXPECT_EQ(card.RegistrationRegion, L"") << accept;
     }
+}
+
+// The item-click slot, connected to nothing, exchanges the page as a change of the current item
+// does: the page on show is stored and the clicked item's page comes, the one a user's choice of
+// that item shows; a null item leaves no page.
+TEST(RusianCardWizard, TheItemClickSlotExchangesThePageAsAChangeOfTheCurrentItemDoes)
+{
+    const auto captions = [](const QWidget* page) {
+        QStringList texts;
+        for (const QGroupBox* box : page->findChildren<QGroupBox*>())
+            texts << box->title();
+        for (const QCheckBox* box : page->findChildren<QCheckBox*>())
+            texts << box->text();
+        for (const QLabel* label : page->findChildren<QLabel*>())
+            texts << label->text();
+        return texts;
+    };
+    QStringList chosen;
+    {
+        RusianCardData card;
+        Wizard wizard(&card);
+        wizard.Choose(RusianCardWizard::Item5);
+        chosen = captions(wizard.Page());
+    }
+    ASSERT_FALSE(chosen.isEmpty());
+
+    RusianCardData card;
+    Wizard wizard(&card);
+    wizard.Choose(RusianCardWizard::Item4);
+    const auto edits = wizard.Edits();
+    ASSERT_EQ(edits.size(), 8u);
+    wizard.Type(edits[7], QStringLiteral("112"));
+    wizard.dialog.myItemClicked(wizard.dialog.TreeEntry(RusianCardWizard::Item5), 0);
+    EXPECT_EQ(card.Phone, L"112") << "stored as the page was left";
+    ASSERT_NE(wizard.Page(), nullptr);
+    EXPECT_EQ(captions(wizard.Page()), chosen);
+    wizard.dialog.myItemClicked(nullptr, 0);
+    EXPECT_EQ(wizard.Page(), nullptr);
+}
+
+// A page that fails to build ends the exchange where it failed: the page left is stored, no page
+// is shown, and one log line says why; nothing escapes the exchange.
+TEST(RusianCardWizard, APageThatFailsToBuildEndsTheExchangeWithThePageLeftStored)
+{
+    Tovo::Test::LogCapture log;
+    RusianCardData card;
+    Wizard wizard(&card);
+    wizard.Choose(RusianCardWizard::Item4);
+    const auto edits = wizard.Edits();
+    ASSERT_EQ(edits.size(), 8u);
+    wizard.Type(edits[7], QStringLiteral("112"));
+    {
+        Tovo::Test::FailingTranslator failing("Pick photo from model pictures");
+        EXPECT_NO_THROW(wizard.dialog.myItemClicked(wizard.dialog.TreeEntry(RusianCardWizard::Item19_2), 0));
+    }
+    EXPECT_EQ(card.Phone, L"112");
+    EXPECT_EQ(wizard.Page(), nullptr);
+    EXPECT_EQ(log.Count(QStringLiteral("RusianCardWizard::ReDrawItem page exchange failed: no translation")), 1)
+        << log.Printed();
 }
 
 TEST(RusianCardWizard, CodePickerAppendsEntriesToTheDiagnosis)

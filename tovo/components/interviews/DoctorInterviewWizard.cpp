@@ -2,6 +2,7 @@
 
 #include "tovo/components/interviews/InterviewToothPicker.h"
 #include "tovo/interviews/DoctorInterview.h"
+#include "tovo/utils/Log.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,6 +21,8 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace Tovo::Components {
 
@@ -350,29 +353,37 @@ void DoctorInterviewWizard::ReDrawItem(QTreeWidgetItem* item)
         return;
     m_Switching = true;
     m_Scroll->setUpdatesEnabled(false);
-    for (int topic = 0; topic < TopicCount; ++topic) {
-        if (!m_Topics[static_cast<std::size_t>(topic)].questions.empty())
-            StoreTopic(topic);
-        m_Topics[static_cast<std::size_t>(topic)] = TopicControls();
+    // A page that fails to store or to build ends the switch where it failed; the record keeps
+    // what was stored before, and the wizard goes on reacting to the user.
+    try {
+        for (int topic = 0; topic < TopicCount; ++topic) {
+            if (!m_Topics[static_cast<std::size_t>(topic)].questions.empty())
+                StoreTopic(topic);
+            m_Topics[static_cast<std::size_t>(topic)] = TopicControls();
+        }
+        delete m_Scroll->takeWidget();
+        m_CurrentPage = nullptr;
+        m_ShownItem = nullptr;
+        if (item == m_Items[0]) {
+            m_CurrentPage = BuildWholePage(m_Scroll);
+        } else {
+            for (int topic = 0; topic < TopicCount; ++topic)
+                if (item && item == m_Items[static_cast<std::size_t>(topic + 1)])
+                    m_CurrentPage = BuildTopicPage(topic, m_Scroll);
+        }
+        if (m_CurrentPage) {
+            m_Scroll->setWidget(m_CurrentPage);
+            m_ShownItem = item;
+        } else
+            qDebug() << "Brak itemu w 2";
+        m_Scroll->setUpdatesEnabled(true);
+        m_Switching = false;
+        UpdateColors();
+    } catch (const std::exception& error) {
+        Tovo::Utils::WriteLog("DoctorInterviewWizard::ReDrawItem page switch failed: %s", error.what());
+        m_Scroll->setUpdatesEnabled(true);
+        m_Switching = false;
     }
-    delete m_Scroll->takeWidget();
-    m_CurrentPage = nullptr;
-    m_ShownItem = nullptr;
-    if (item == m_Items[0]) {
-        m_CurrentPage = BuildWholePage(m_Scroll);
-    } else {
-        for (int topic = 0; topic < TopicCount; ++topic)
-            if (item && item == m_Items[static_cast<std::size_t>(topic + 1)])
-                m_CurrentPage = BuildTopicPage(topic, m_Scroll);
-    }
-    if (m_CurrentPage) {
-        m_Scroll->setWidget(m_CurrentPage);
-        m_ShownItem = item;
-    } else
-        qDebug() << "Brak itemu w 2";
-    m_Scroll->setUpdatesEnabled(true);
-    m_Switching = false;
-    UpdateColors();
     if (!m_CurrentPage)
         qDebug() << "Active item not set";
 }

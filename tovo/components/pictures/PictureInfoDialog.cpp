@@ -1,11 +1,22 @@
 #include "tovo/components/pictures/PictureInfoDialog.h"
 
+#include "tovo/applicationsettings/Settings.h"
 #include "tovo/components/ViewPictureWidget.h"
+#include "tovo/components/pictures/CropPictureWidget.h"
+#include "tovo/components/pictures/PictureEditWidgets.h"
+#include "tovo/images/InternalImage.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <array>
 
 namespace Tovo::Components {
 
@@ -13,6 +24,42 @@ namespace {
 
 constexpr int PreviewWidth = 270;
 constexpr int PreviewHeight = 370;
+
+/// The kinds of picture of the kind slots, in slot order.
+struct Kind {
+    const char* name;
+    bool xRay;
+};
+constexpr std::array<Kind, 14> Kinds = {{
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Left_Profile"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Left_Semi_Profile"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Anfas"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Smile"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Right_Semi_Profile"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Right_Profile"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Cephalometry"), true},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Pantomogram"), true},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "PA"), true},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Maxilla"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Mandible"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Occlusion"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Right_In_Mounth"), false},
+    {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Left_In_Mounth"), false},
+}};
+
+/// The available area of the primary screen.
+QRect Desktop()
+{
+    return QApplication::primaryScreen()->availableGeometry();
+}
+
+/// A window of the size of its content, smaller by 100 on each side the desktop is smaller on.
+QSize FittedToDesktop(const QSize& content)
+{
+    const QRect desktop = Desktop();
+    return {desktop.width() < content.width() ? desktop.width() - 100 : content.width(),
+            desktop.height() < content.height() ? desktop.height() - 100 : content.height()};
+}
 
 } // namespace
 
@@ -35,9 +82,7 @@ PictureInfoDialog::PictureInfoDialog(QWidget* parent, const QImage& picture, boo
     nameLabel = new QLabel(container);
     nameLabel->setGeometry(375, 10, 300, 15);
     preview = new ViewPictureWidget(container, false, false);
-    preview->setGeometry(355, 30, 300, 370);
-    preview->SetImage(picture.scaled(PreviewWidth, PreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation));
-    preview->setGeometry(355, 30, 300, 370);
+    ShowPicture();
 
     const int w = width();
     okButton = new QPushButton(QStringLiteral(" %1 ").arg(last ? tr("Finish") : tr("Next")), container);
@@ -55,6 +100,27 @@ PictureInfoDialog::PictureInfoDialog(QWidget* parent, const QImage& picture, boo
     connect(cancelButton, &QPushButton::clicked, this, &PictureInfoDialog::CancelClickSlot);
     connect(cancelAllButton, &QPushButton::clicked, this, &PictureInfoDialog::CancelAllClickSlot);
     connect(nameEdit, &QLineEdit::textEdited, this, &PictureInfoDialog::NameTextEditedSlot);
+}
+
+PictureInfoDialog::~PictureInfoDialog()
+{
+    delete calibrationWindow;
+}
+
+void PictureInfoDialog::EditPicture(const std::function<void(Images::InternalImage&)>& edit)
+{
+    Images::InternalImage edited(nullptr, -1);
+    edited.ReplaceImage(&picture, false, nullptr, nullptr);
+    edit(edited);
+    if (const QImage* result = edited.GetImage())
+        picture = *result;
+}
+
+void PictureInfoDialog::ShowPicture()
+{
+    preview->setGeometry(355, 30, 300, 370);
+    preview->SetImage(picture.scaled(PreviewWidth, PreviewHeight, Qt::KeepAspectRatio, Qt::FastTransformation));
+    preview->setGeometry(355, 30, 300, 370);
 }
 
 void PictureInfoDialog::SetName(const QString& name)
@@ -99,6 +165,157 @@ void PictureInfoDialog::NameTextEditedSlot(const QString& text)
 void PictureInfoDialog::CancelAllClickSlot()
 {
     done(CancelAll);
+}
+
+void PictureInfoDialog::SetKind(int row)
+{
+    const Kind& kind = Kinds[static_cast<std::size_t>(row)];
+    xRay = kind.xRay;
+    SetName(tr(kind.name));
+}
+
+void PictureInfoDialog::Button1Clicked() { SetKind(0); }
+void PictureInfoDialog::Button2Clicked() { SetKind(1); }
+void PictureInfoDialog::Button3Clicked() { SetKind(2); }
+void PictureInfoDialog::Button4Clicked() { SetKind(3); }
+void PictureInfoDialog::Button5Clicked() { SetKind(4); }
+void PictureInfoDialog::Button6Clicked() { SetKind(5); }
+void PictureInfoDialog::Button7Clicked() { SetKind(6); }
+void PictureInfoDialog::Button8Clicked() { SetKind(7); }
+void PictureInfoDialog::Button9Clicked() { SetKind(8); }
+void PictureInfoDialog::Button10Clicked() { SetKind(9); }
+void PictureInfoDialog::Button11Clicked() { SetKind(10); }
+void PictureInfoDialog::Button12Clicked() { SetKind(11); }
+void PictureInfoDialog::Button13Clicked() { SetKind(12); }
+void PictureInfoDialog::Button14Clicked() { SetKind(13); }
+
+void PictureInfoDialog::SetUserTag(int tag)
+{
+    const ApplicationSettings::Settings& settings = ApplicationSettings::Settings::Instance();
+    const std::wstring* tags[] = {&settings.UserPictureTag1, &settings.UserPictureTag2, &settings.UserPictureTag3,
+                                  &settings.UserPictureTag4, &settings.UserPictureTag5};
+    xRay = false;
+    SetName(QString::fromStdWString(*tags[tag - 1]));
+}
+
+void PictureInfoDialog::UserButton1Clicked() { SetUserTag(1); }
+void PictureInfoDialog::UserButton2Clicked() { SetUserTag(2); }
+void PictureInfoDialog::UserButton3Clicked() { SetUserTag(3); }
+void PictureInfoDialog::UserButton4Clicked() { SetUserTag(4); }
+void PictureInfoDialog::UserButton5Clicked() { SetUserTag(5); }
+
+void PictureInfoDialog::CalibrateButtonClick()
+{
+    delete calibrationWindow;
+    calibrationWindow = nullptr;
+    calibrationViewer = nullptr;
+    if (picture.isNull())
+        return;
+    calibrationWindow = new QScrollArea;
+    calibrationWindow->setFrameShape(QFrame::NoFrame);
+    calibrationViewer = new ViewPictureWidget(calibrationWindow, true, true);
+    calibrationWindow->setWidget(calibrationViewer);
+    connect(calibrationViewer, &ViewPictureWidget::CalibrationDone, this, &PictureInfoDialog::CalibrationDoneSlot);
+    calibrationViewer->SetCalibrationMode(true);
+    calibrationViewer->SetImage(picture);
+    calibrationWindow->resize(FittedToDesktop(calibrationViewer->size()));
+    calibrationWindow->setWindowModality(Qt::ApplicationModal);
+    calibrationWindow->show();
+}
+
+void PictureInfoDialog::CalibrationDoneSlot()
+{
+    if (!calibrationViewer || !calibrationViewer->IsCalibrated())
+        return;
+    picture = calibrationViewer->GetImage();
+    calibrated = true;
+    cephalometryPicture = calibrationViewer->IsCephalometryChecked();
+    ShowPicture();
+}
+
+void PictureInfoDialog::CropButtonClick()
+{
+    if (!picture.isNull()) {
+        QDialog dialog;
+        dialog.setWindowTitle(tr("Crop picture"));
+        auto* grid = new QGridLayout(&dialog);
+        auto* scroll = new QScrollArea(&dialog);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* crop = new CropPictureWidget(nullptr, true);
+        scroll->setWidget(crop);
+        auto* apply = new QPushButton(tr("Apply"), &dialog);
+        auto* cancel = new QPushButton(tr("Cancel"), &dialog);
+        grid->addWidget(scroll, 0, 0);
+        grid->addWidget(apply, 1, 0);
+        grid->addWidget(cancel, 2, 0);
+        connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        crop->SetImage(picture);
+        dialog.resize(FittedToDesktop(crop->size()));
+        if (dialog.exec() == QDialog::Accepted) {
+            const QRect box = crop->GetCropRect();
+            EditPicture([&box](Images::InternalImage& edited) {
+                edited.Crop(box.left(), box.top(), box.right(), box.bottom(), false);
+            });
+        }
+    }
+    ShowPicture();
+}
+
+void PictureInfoDialog::RotateButtonClick()
+{
+    if (!picture.isNull()) {
+        const QRect desktop = Desktop();
+        QDialog dialog;
+        dialog.setFixedSize(desktop.width() * 3 / 4, desktop.height() * 3 / 4);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* rotate = new RotatePictureWidget(&dialog);
+        auto* apply = new QPushButton(tr("Apply"), &dialog);
+        auto* cancel = new QPushButton(tr("Cancel"), &dialog);
+        layout->addWidget(rotate);
+        layout->addWidget(apply);
+        layout->addWidget(cancel);
+        connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        rotate->SetImage(picture);
+        if (dialog.exec() == QDialog::Accepted) {
+            EditPicture([rotate](Images::InternalImage& edited) {
+                edited.RotateAndMirror(rotate->GetAngle(), false, rotate->IsMirroredHorizontally(),
+                                       rotate->IsMirroredVertically());
+            });
+        }
+    }
+    ShowPicture();
+}
+
+void PictureInfoDialog::AdjustmentButtonClick()
+{
+    if (!picture.isNull()) {
+        const QRect desktop = Desktop();
+        QDialog dialog;
+        dialog.resize(desktop.width() / 2, desktop.height() / 2);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* adjustments = new AdjustmentPictureWidget(&dialog);
+        auto* apply = new QPushButton(tr("Apply"), &dialog);
+        auto* cancel = new QPushButton(tr("Cancel"), &dialog);
+        layout->addWidget(adjustments);
+        layout->addWidget(apply);
+        layout->addWidget(cancel);
+        connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        adjustments->SetImage(picture);
+        if (dialog.exec() == QDialog::Accepted) {
+            EditPicture([adjustments](Images::InternalImage& edited) {
+                edited.Adjust(adjustments->GetBrightness(), adjustments->GetContrast(), adjustments->GetGamma(), false);
+            });
+        }
+    }
+    ShowPicture();
+}
+
+void PictureInfoDialog::AppendSlot(bool append)
+{
+    ApplicationSettings::Settings::Instance().SetAppendNameInPictureDialog(append);
 }
 
 } // namespace Tovo::Components

@@ -3,6 +3,7 @@
 #include "tovo/components/GroupButton.h"
 #include "tovo/components/russiancard/RussianGroupBox.h"
 #include "tovo/studies/RusianCardData.h"
+#include "tovo/utils/Log.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
 
 namespace Tovo::Components {
 
@@ -456,6 +458,7 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
 {
     if (m_Busy || !m_PageArea->widget())
         return;
+    bool exchanged = false;
     {
         // Whatever happens while the pages are exchanged, the wizard reacts again afterwards.
         m_Busy = true;
@@ -464,31 +467,37 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
             m_PageArea->setUpdatesEnabled(true);
             m_Busy = false;
         });
-
-        for (std::size_t index = 0; index < m_Pages.size(); ++index) {
-            if (m_CurrentPage && m_Pages[index] == m_CurrentPage) {
-                StorePage(static_cast<Entry>(index));
-                break;
+        // A page that fails to store or to build ends the exchange where it failed; the record
+        // keeps what was stored before.
+        try {
+            for (std::size_t index = 0; index < m_Pages.size(); ++index) {
+                if (m_CurrentPage && m_Pages[index] == m_CurrentPage) {
+                    StorePage(static_cast<Entry>(index));
+                    break;
+                }
             }
-        }
-        delete m_PageArea->takeWidget();
-        m_CurrentPage = nullptr;
+            delete m_PageArea->takeWidget();
+            m_CurrentPage = nullptr;
 
-        const Entry entry = EntryOf(item);
-        if (entry != EntryCount) {
-            if (QWidget* page = BuildPage(entry, m_PageArea)) {
-                m_PageArea->setWidget(page);
-                m_CurrentPage = page;
+            const Entry entry = EntryOf(item);
+            if (entry != EntryCount) {
+                if (QWidget* page = BuildPage(entry, m_PageArea)) {
+                    m_PageArea->setWidget(page);
+                    m_CurrentPage = page;
+                }
             }
-        }
 
-        if (const QTreeWidgetItem* current = m_Tree->currentItem()) {
-            const QTreeWidgetItem* parent = current->parent();
-            m_Card->CurrentItemRow = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(current))
-                                            : m_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current));
+            if (const QTreeWidgetItem* current = m_Tree->currentItem()) {
+                const QTreeWidgetItem* parent = current->parent();
+                m_Card->CurrentItemRow = parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(current))
+                                                : m_Tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current));
+            }
+            exchanged = true;
+        } catch (const std::exception& error) {
+            Tovo::Utils::WriteLog("RusianCardWizard::ReDrawItem page exchange failed: %s", error.what());
         }
     }
-    if (m_ShowColours)
+    if (exchanged && m_ShowColours)
         ApplyColours();
     if (!m_CurrentPage)
         qDebug() << "Active item not set";
@@ -497,6 +506,11 @@ void RusianCardWizard::ReDrawItem(QTreeWidgetItem* item)
 void RusianCardWizard::myItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* /*previous*/)
 {
     ReDrawItem(current);
+}
+
+void RusianCardWizard::myItemClicked(QTreeWidgetItem* item, int /*column*/)
+{
+    ReDrawItem(item);
 }
 
 void RusianCardWizard::onCloseDialog()

@@ -202,6 +202,8 @@ public:
 
 public slots:
     void myItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    /// Shows the item's page as a change of the current item does; connected to nothing.
+    void myItemClicked(QTreeWidgetItem* item, int column);
     void onCloseDialog();
     void NextItemClickedSlot();
     void PrevItemClickedSlot();

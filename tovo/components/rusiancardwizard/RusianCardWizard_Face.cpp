@@ -195,7 +195,9 @@ QWidget* RusianCardWizard::BuildItem19_2Page(QWidget* parent)
 {
     const PageFrame frame = StartPage(Item19_2, parent, QString::fromUtf8(u8"19.2. Лицо в профиль:"));
     auto* layout = new QVBoxLayout(frame.box);
+    // The row is the page's from the start: a page that fails to build loses nothing.
     auto* top = new QHBoxLayout();
+    layout->addLayout(top);
     auto* drawing = new PictureWidget(frame.box);
     drawing->SetImage(QImage(QStringLiteral(":/resources/rusianfacemeasure2.png")));
     top->addWidget(drawing);
@@ -203,7 +205,6 @@ QWidget* RusianCardWizard::BuildItem19_2Page(QWidget* parent)
         AddPhotoFrame(frame.box, m_Card->ProfileFacePicture, m_ProfilePhotoView, &RusianCardWizard::Pick2Picture);
     photo->setMinimumHeight(400);
     top->addWidget(photo, 1);
-    layout->addLayout(top);
     for (Entry item : Children(Item19_2))
         layout->addWidget(BuildPage(item, frame.box));
     return FinishPage(frame);

@@ -455,8 +455,13 @@ void PictureTabWidget::AddPictureActionTriggered()
             QMessageBox::critical(this, tr("Add picture to the model"), tr("File load error"));
             continue;
         }
+        picture->SetCalibrated(dialog.IsCalibrated());
+        picture->SetCephalometryPicture(dialog.IsCephalometryPicture());
         scene->AddInternalImage(picture, set, false);
         study->NumberPictures();
+        // A picture calibrated as the cephalometry picture is the one the scene works with.
+        if (picture->IsCephalometryPicture())
+            scene->UpdateCurrentImage(static_cast<int>(scene->GetInternalImages().size()) - 1, true, true, set);
     }
     History::HistoryManager::GetInstance()->PushSet(set);
     settings.SetImagePath(FolderOf(last));

@@ -1322,6 +1322,26 @@ Please check if points are picked correctly</source>
         <source>View operations</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pick CD directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create CD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The study container was written into the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save PDF as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Objects3DTabActionsGenerator</name>
@@ -1540,6 +1560,10 @@ Please check if points are picked correctly</source>
         <source>offset</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> Patient: </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1670,6 +1694,17 @@ Please check if points are picked correctly</source>
     </message>
 </context>
 <context>
+    <name>Tovo::Components::ApplicationSettingsDialog</name>
+    <message>
+        <source>Maxilla arches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mandible arches</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Tovo::Components::ArticulatorAnimationWidget</name>
     <message>
         <source>Virtual articulator animation</source>
@@ -1782,6 +1817,99 @@ Please check if points are picked correctly</source>
     </message>
     <message>
         <source>Change language</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::Objects3DTabWidget</name>
+    <message>
+        <source>Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::PersonalInformationDialog</name>
+    <message>
+        <source>Questionnaire no filled yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill data from pool</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questionnaire</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Questionnaire filed :</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Tovo::Components::PictureInfoDialog</name>
+    <message>
+        <source>Left_Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left_Semi_Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anfas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right_Semi_Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right_Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cephalometry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pantomogram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maxilla</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mandible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Occlusion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right_In_Mounth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left_In_Mounth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
