@@ -3,6 +3,7 @@
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/utils/LargeArray.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -191,8 +192,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     struct Span {
         size_t begin;
         size_t end;
-        // Per face: listed by a leaf of the span.
-        std::vector<uint8_t> listed;
+        // Per face, a bit: listed by a leaf of the span (64 faces a word, so that the span's
+        // marks stay in the cache however far apart the faces' numbers lie).
+        std::vector<uint64_t> listed;
         // The faces each leaf lists first within the span, leaf after leaf, and their number
         // per leaf; then those of them that belong to the leaf.
         std::vector<int32_t> faces;
@@ -218,30 +220,44 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
             for (int32_t f : leaves[leaf]->faces) {
                 const auto index = static_cast<size_t>(f);
-                if (index >= span.listed.size())
-                    span.listed.resize(std::max(index + 1, 2 * span.listed.size()), 0);
-                if (span.listed[index] == 0) {
-                    span.listed[index] = 1;
+                const size_t word = index / 64;
+                const uint64_t bit = uint64_t(1) << (index % 64);
+                if (word >= span.listed.size())
+                    span.listed.resize(std::max(word + 1, 2 * span.listed.size()), 0);
+                if ((span.listed[word] & bit) == 0) {
+                    span.listed[word] |= bit;
                     span.faces.push_back(f);
                     ++span.counts[leaf - span.begin];
                 }
             }
         }
     });
-    // The first span of each face (with one span, all of them are its own).
+    // The first span of each face (with one span, all of them are its own), from the spans'
+    // marks 64 faces at a time, side by side.
     std::vector<uint8_t> firstSpanOf;
-    for (size_t k = 0; spanCount > 1 && k < spanCount; ++k) {
-        if (firstSpanOf.size() < spans[k].listed.size())
-            firstSpanOf.resize(spans[k].listed.size(), static_cast<uint8_t>(spanCount));
-        for (int32_t f : spans[k].faces) {
-            uint8_t& first = firstSpanOf[static_cast<size_t>(f)];
-            first = std::min(first, static_cast<uint8_t>(k));
-        }
+    if (spanCount > 1) {
+        size_t words = 0;
+        for (const Span& span : spans)
+            words = std::max(words, span.listed.size());
+        firstSpanOf.assign(64 * words, static_cast<uint8_t>(spanCount));
+        constexpr size_t WordsPerSlab = 256;
+        Utils::ParallelSlabs(words, WordsPerSlab, [&](size_t from, size_t to) {
+            for (size_t word = from; word < to; ++word) {
+                uint64_t left = ~uint64_t(0);
+                for (size_t k = 0; k < spanCount && left != 0; ++k) {
+                    if (word >= spans[k].listed.size())
+                        continue;
+                    for (uint64_t first = spans[k].listed[word] & left; first != 0; first &= first - 1)
+                        firstSpanOf[64 * word + static_cast<size_t>(__builtin_ctzll(first))] = static_cast<uint8_t>(k);
+                    left &= ~spans[k].listed[word];
+                }
+            }
+        });
     }
     std::vector<uint32_t> firstOwned(leaves.size(), 0);
     std::vector<uint32_t> ownedCounts(leaves.size(), 0);
     forSpans([&](Span& span) {
-        std::vector<uint8_t>().swap(span.listed);
+        std::vector<uint64_t>().swap(span.listed);
         if (spanCount == 1) {
             std::copy(span.counts.begin(), span.counts.end(), ownedCounts.begin());
             return;

@@ -6,10 +6,13 @@
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -33,6 +36,8 @@ constexpr int DeeperLevelGridCells = 4;
 constexpr size_t MinimumSplitCount = 50;
 // Meshes with fewer faces build their hierarchy on the calling thread.
 constexpr int MinimumParallelFaces = 20000;
+// The priority of freeing a hierarchy that was replaced: below the default of the builds.
+constexpr int LeftoverPriority = -1;
 
 // Cells along each axis of a first-level grid at least.
 constexpr int MinimumGridCells = 4;
@@ -54,15 +59,16 @@ bool IsWorthSplitting(const Math::BoundingBox& box)
 }
 
 // Empties the root's lists. A large mesh's hierarchy holds some hundred thousand lists, which
-// its first-level boxes free side by side.
+// a worker thread frees after the work queued before it: the caller, which is about to build
+// the new hierarchy, does not wait for them.
 void EmptyHierarchy(Math::BoundingBox& root, bool parallel)
 {
-    std::vector<Math::BoundingBox> children;
-    children.swap(root.children);
+    auto children = std::make_shared<std::vector<Math::BoundingBox>>();
+    children->swap(root.children);
     root.vertices.clear();
     root.faces.clear();
-    if (parallel && children.size() > 1)
-        QtConcurrent::blockingMap(children, [](Math::BoundingBox& child) { child = Math::BoundingBox(); });
+    if (parallel && !children->empty())
+        QThreadPool::globalInstance()->start([children]() mutable { children.reset(); }, LeftoverPriority);
 }
 
 } // namespace
@@ -83,12 +89,10 @@ void GeometryObject::CalculateBoundBox()
     timer.start();
     Utils::WriteLog("Calculate bound box %d faces %d vertices", m_FaceCount, m_VertexCount);
 
-    root.vertices.reserve(static_cast<size_t>(m_VertexCount));
-    for (int v = 0; v < m_VertexCount; ++v)
-        root.vertices.push_back(v);
-    root.faces.reserve(static_cast<size_t>(m_FaceCount));
-    for (int f = 0; f < m_FaceCount; ++f)
-        root.faces.push_back(f);
+    root.vertices.resize(static_cast<size_t>(std::max(m_VertexCount, 0)));
+    std::iota(root.vertices.begin(), root.vertices.end(), 0);
+    root.faces.resize(static_cast<size_t>(std::max(m_FaceCount, 0)));
+    std::iota(root.faces.begin(), root.faces.end(), 0);
     // A coordinate that is no finite number (a damaged file) has no place in any grid: the
     // hierarchy stays the root alone, and the collision tests refuse the object.
     m_BoundBoxFinite = std::all_of(m_Vertices.get(), m_Vertices.get() + m_VertexCount, [](const Vertex& vertex) {
