@@ -112,43 +112,29 @@ void GeometryObject::CalculateBoundBox()
                                                     FirstLevelCellLimit(m_VertexCount, m_FaceCount));
 
     // Each box's subtree depends on that box and its first tag alone, so the subtrees are built
-    // side by side: the first-level boxes' second-level splits, then the deeper levels of every
-    // second-level box (a jaw has only a handful of first-level boxes, and they are not worth
-    // the threads for a small mesh).
-    struct Subtree {
-        Math::BoundingBox* box;
-        int tag;
-    };
-    std::vector<int> secondLevelTags(root.children.size(), 0);
+    // side by side: each first-level box's second-level split and then the deeper levels of its
+    // second-level boxes, with no wait for the other first-level boxes in between. The largest
+    // first-level boxes go first, so that none is left alone at the end (a jaw has only a
+    // handful of first-level boxes, and they are not worth the threads for a small mesh).
     const auto splitChild = [&](size_t index) {
         Math::BoundingBox& child = root.children[index];
-        if (IsWorthSplitting(child)) {
-            secondLevelTags[index] = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
-                                                           SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
-                                                           m_Faces.get(), DeeperLevelGridCells, DeeperLevelGridCells);
-        }
-    };
-    const auto splitDeeper = [this](const Subtree& subtree) {
-        SplitBoundBox(*subtree.box, SecondLevelCellSize * 0.5f, subtree.tag, DeeperLevels);
+        if (!IsWorthSplitting(child))
+            return;
+        const int secondLevelTag = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
+                                                         SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
+                                                         m_Faces.get(), DeeperLevelGridCells, DeeperLevelGridCells);
+        for (Math::BoundingBox& grandchild : child.children)
+            SplitBoundBox(grandchild, SecondLevelCellSize * 0.5f, secondLevelTag, DeeperLevels);
     };
     std::vector<size_t> children(root.children.size());
-    for (size_t k = 0; k < children.size(); ++k)
-        children[k] = k;
-    const bool parallel = m_FaceCount >= MinimumParallelFaces;
-    if (parallel && children.size() > 1)
+    std::iota(children.begin(), children.end(), 0);
+    std::stable_sort(children.begin(), children.end(), [&root](size_t l, size_t r) {
+        return root.children[l].faces.size() > root.children[r].faces.size();
+    });
+    if (m_FaceCount >= MinimumParallelFaces && children.size() > 1)
         QtConcurrent::blockingMap(children, splitChild);
     else
         std::for_each(children.begin(), children.end(), splitChild);
-    std::vector<Subtree> subtrees;
-    // A first-level box not worth splitting stays a leaf, without grandchildren.
-    for (size_t k = 0; k < root.children.size(); ++k) {
-        for (Math::BoundingBox& grandchild : root.children[k].children)
-            subtrees.push_back({&grandchild, secondLevelTags[k]});
-    }
-    if (parallel && subtrees.size() > 1)
-        QtConcurrent::blockingMap(subtrees, splitDeeper);
-    else
-        std::for_each(subtrees.begin(), subtrees.end(), splitDeeper);
 
     Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
 }
