@@ -26,6 +26,9 @@ uint32_t FaceTreeNodeCount(uint32_t count)
 {
     if (count <= CollisionTree::FacesPerNode)
         return 1;
+    // One face a node: each split adds two nodes and one more node without children.
+    if constexpr (CollisionTree::FacesPerNode == 1)
+        return 2 * count - 1;
     return 1 + FaceTreeNodeCount(count / 2) + FaceTreeNodeCount(count - count / 2);
 }
 
@@ -303,6 +306,8 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     // faces of their own below them are left out.
     std::vector<uint32_t> branches;
     std::vector<Node> hierarchy(1);
+    hierarchy.reserve(ranked.size());
+    m_Leaves.reserve(leaves.size());
     const auto layOut = [&](const auto& self, uint32_t source, uint32_t index) -> void {
         const Ranked& entry = ranked[source];
         if (entry.leaf >= 0) {
