@@ -259,25 +259,34 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     }
     std::vector<uint32_t> firstOwned(leaves.size(), 0);
     std::vector<uint32_t> ownedCounts(leaves.size(), 0);
+    // Each leaf's box from its own faces' corners, measured as its span keeps them.
+    std::vector<Bounds> leafBounds(leaves.size());
     forSpans([&](Span& span) {
         std::vector<uint64_t>().swap(span.listed);
         if (spanCount == 1) {
             std::copy(span.counts.begin(), span.counts.end(), ownedCounts.begin());
-            return;
-        }
-        const auto number = static_cast<uint8_t>(&span - spans.data());
-        size_t read = 0;
-        size_t kept = 0;
-        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
-            for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
-                const int32_t f = span.faces[read++];
-                if (firstSpanOf[static_cast<size_t>(f)] == number) {
-                    span.faces[kept++] = f;
-                    ++ownedCounts[leaf];
+        } else {
+            const auto number = static_cast<uint8_t>(&span - spans.data());
+            size_t read = 0;
+            size_t kept = 0;
+            for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+                for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
+                    const int32_t f = span.faces[read++];
+                    if (firstSpanOf[static_cast<size_t>(f)] == number) {
+                        span.faces[kept++] = f;
+                        ++ownedCounts[leaf];
+                    }
                 }
             }
+            span.faces.resize(kept);
         }
-        span.faces.resize(kept);
+        size_t owned = 0;
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (uint32_t k = 0; k < ownedCounts[leaf]; ++k) {
+                for (int32_t v : m_MeshFaces[span.faces[owned++]].corners)
+                    leafBounds[leaf].Include(m_Vertices[v].position);
+            }
+        }
     });
     uint32_t ownedTotal = 0;
     for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
@@ -305,6 +314,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
     // faces of their own below them are left out.
     std::vector<uint32_t> branches;
+    // Per leaf slot, its number among the hierarchy's leaves.
+    std::vector<size_t> leafNumbers;
+    leafNumbers.reserve(leaves.size());
     std::vector<Node> hierarchy(1);
     hierarchy.reserve(ranked.size());
     m_Leaves.reserve(leaves.size());
@@ -317,6 +329,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             hierarchy[index].faceCount = 0;
             const auto leaf = static_cast<size_t>(entry.leaf);
             m_Leaves.push_back({firstOwned[leaf], ownedCounts[leaf], index, 0, 0});
+            leafNumbers.push_back(leaf);
             return;
         }
         std::vector<uint32_t> kept;
@@ -358,21 +371,14 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     m_NodeCount = nodeCount;
     std::copy(hierarchy.begin(), hierarchy.end(), m_Nodes.get());
 
-    // Each leaf's box from its faces' corners, then the hierarchy's boxes from their
-    // children's, children before parents.
+    // The leaves' boxes, then the hierarchy's boxes from their children's, children before
+    // parents.
     std::vector<Bounds> bounds(hierarchy.size());
-    const auto measureLeaf = [this, &bounds](const Leaf& leaf) {
-        Bounds& leafBounds = bounds[leaf.node];
-        for (uint32_t k = 0; k < leaf.ownedCount; ++k) {
-            for (int32_t v : m_MeshFaces[m_LeafFaces[leaf.firstOwned + k]].corners)
-                leafBounds.Include(m_Vertices[v].position);
-        }
-        leafBounds.Store(m_Nodes[leaf.node]);
-    };
-    if (parallel && m_Leaves.size() > 1)
-        QtConcurrent::blockingMap(m_Leaves, measureLeaf);
-    else
-        std::for_each(m_Leaves.begin(), m_Leaves.end(), measureLeaf);
+    for (size_t slot = 0; slot < m_Leaves.size(); ++slot) {
+        const uint32_t node = m_Leaves[slot].node;
+        bounds[node] = leafBounds[leafNumbers[slot]];
+        bounds[node].Store(m_Nodes[node]);
+    }
     for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
         Node& node = m_Nodes[*branch];
         Bounds& merged = bounds[*branch];
