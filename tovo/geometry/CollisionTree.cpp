@@ -3,6 +3,7 @@
 #include "tovo/geometry/Face.h"
 #include "tovo/geometry/Vertex.h"
 #include "tovo/utils/LargeArray.h"
+#include "tovo/utils/ParallelSlabs.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -25,6 +26,9 @@ uint32_t FaceTreeNodeCount(uint32_t count)
 {
     if (count <= CollisionTree::FacesPerNode)
         return 1;
+    // One face a node: each split adds two nodes and one more node without children.
+    if constexpr (CollisionTree::FacesPerNode == 1)
+        return 2 * count - 1;
     return 1 + FaceTreeNodeCount(count / 2) + FaceTreeNodeCount(count - count / 2);
 }
 
@@ -191,8 +195,9 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     struct Span {
         size_t begin;
         size_t end;
-        // Per face: listed by a leaf of the span.
-        std::vector<uint8_t> listed;
+        // Per face, a bit: listed by a leaf of the span (64 faces a word, so that the span's
+        // marks stay in the cache however far apart the faces' numbers lie).
+        std::vector<uint64_t> listed;
         // The faces each leaf lists first within the span, leaf after leaf, and their number
         // per leaf; then those of them that belong to the leaf.
         std::vector<int32_t> faces;
@@ -218,47 +223,70 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
         for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
             for (int32_t f : leaves[leaf]->faces) {
                 const auto index = static_cast<size_t>(f);
-                if (index >= span.listed.size())
-                    span.listed.resize(std::max(index + 1, 2 * span.listed.size()), 0);
-                if (span.listed[index] == 0) {
-                    span.listed[index] = 1;
+                const size_t word = index / 64;
+                const uint64_t bit = uint64_t(1) << (index % 64);
+                if (word >= span.listed.size())
+                    span.listed.resize(std::max(word + 1, 2 * span.listed.size()), 0);
+                if ((span.listed[word] & bit) == 0) {
+                    span.listed[word] |= bit;
                     span.faces.push_back(f);
                     ++span.counts[leaf - span.begin];
                 }
             }
         }
     });
-    // The first span of each face (with one span, all of them are its own).
+    // The first span of each face (with one span, all of them are its own), from the spans'
+    // marks 64 faces at a time, side by side.
     std::vector<uint8_t> firstSpanOf;
-    for (size_t k = 0; spanCount > 1 && k < spanCount; ++k) {
-        if (firstSpanOf.size() < spans[k].listed.size())
-            firstSpanOf.resize(spans[k].listed.size(), static_cast<uint8_t>(spanCount));
-        for (int32_t f : spans[k].faces) {
-            uint8_t& first = firstSpanOf[static_cast<size_t>(f)];
-            first = std::min(first, static_cast<uint8_t>(k));
-        }
+    if (spanCount > 1) {
+        size_t words = 0;
+        for (const Span& span : spans)
+            words = std::max(words, span.listed.size());
+        firstSpanOf.assign(64 * words, static_cast<uint8_t>(spanCount));
+        constexpr size_t WordsPerSlab = 256;
+        Utils::ParallelSlabs(words, WordsPerSlab, [&](size_t from, size_t to) {
+            for (size_t word = from; word < to; ++word) {
+                uint64_t left = ~uint64_t(0);
+                for (size_t k = 0; k < spanCount && left != 0; ++k) {
+                    if (word >= spans[k].listed.size())
+                        continue;
+                    for (uint64_t first = spans[k].listed[word] & left; first != 0; first &= first - 1)
+                        firstSpanOf[64 * word + static_cast<size_t>(__builtin_ctzll(first))] = static_cast<uint8_t>(k);
+                    left &= ~spans[k].listed[word];
+                }
+            }
+        });
     }
     std::vector<uint32_t> firstOwned(leaves.size(), 0);
     std::vector<uint32_t> ownedCounts(leaves.size(), 0);
+    // Each leaf's box from its own faces' corners, measured as its span keeps them.
+    std::vector<Bounds> leafBounds(leaves.size());
     forSpans([&](Span& span) {
-        std::vector<uint8_t>().swap(span.listed);
+        std::vector<uint64_t>().swap(span.listed);
         if (spanCount == 1) {
             std::copy(span.counts.begin(), span.counts.end(), ownedCounts.begin());
-            return;
-        }
-        const auto number = static_cast<uint8_t>(&span - spans.data());
-        size_t read = 0;
-        size_t kept = 0;
-        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
-            for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
-                const int32_t f = span.faces[read++];
-                if (firstSpanOf[static_cast<size_t>(f)] == number) {
-                    span.faces[kept++] = f;
-                    ++ownedCounts[leaf];
+        } else {
+            const auto number = static_cast<uint8_t>(&span - spans.data());
+            size_t read = 0;
+            size_t kept = 0;
+            for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+                for (uint32_t k = 0; k < span.counts[leaf - span.begin]; ++k) {
+                    const int32_t f = span.faces[read++];
+                    if (firstSpanOf[static_cast<size_t>(f)] == number) {
+                        span.faces[kept++] = f;
+                        ++ownedCounts[leaf];
+                    }
                 }
             }
+            span.faces.resize(kept);
         }
-        span.faces.resize(kept);
+        size_t owned = 0;
+        for (size_t leaf = span.begin; leaf < span.end; ++leaf) {
+            for (uint32_t k = 0; k < ownedCounts[leaf]; ++k) {
+                for (int32_t v : m_MeshFaces[span.faces[owned++]].corners)
+                    leafBounds[leaf].Include(m_Vertices[v].position);
+            }
+        }
     });
     uint32_t ownedTotal = 0;
     for (size_t leaf = 0; leaf < leaves.size(); ++leaf) {
@@ -286,7 +314,12 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     // The hierarchy's boxes first, each box's children side by side after it; boxes without
     // faces of their own below them are left out.
     std::vector<uint32_t> branches;
+    // Per leaf slot, its number among the hierarchy's leaves.
+    std::vector<size_t> leafNumbers;
+    leafNumbers.reserve(leaves.size());
     std::vector<Node> hierarchy(1);
+    hierarchy.reserve(ranked.size());
+    m_Leaves.reserve(leaves.size());
     const auto layOut = [&](const auto& self, uint32_t source, uint32_t index) -> void {
         const Ranked& entry = ranked[source];
         if (entry.leaf >= 0) {
@@ -296,6 +329,7 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
             hierarchy[index].faceCount = 0;
             const auto leaf = static_cast<size_t>(entry.leaf);
             m_Leaves.push_back({firstOwned[leaf], ownedCounts[leaf], index, 0, 0});
+            leafNumbers.push_back(leaf);
             return;
         }
         std::vector<uint32_t> kept;
@@ -337,21 +371,14 @@ CollisionTree::CollisionTree(const Math::BoundingBox& box, const Vertex* vertice
     m_NodeCount = nodeCount;
     std::copy(hierarchy.begin(), hierarchy.end(), m_Nodes.get());
 
-    // Each leaf's box from its faces' corners, then the hierarchy's boxes from their
-    // children's, children before parents.
+    // The leaves' boxes, then the hierarchy's boxes from their children's, children before
+    // parents.
     std::vector<Bounds> bounds(hierarchy.size());
-    const auto measureLeaf = [this, &bounds](const Leaf& leaf) {
-        Bounds& leafBounds = bounds[leaf.node];
-        for (uint32_t k = 0; k < leaf.ownedCount; ++k) {
-            for (int32_t v : m_MeshFaces[m_LeafFaces[leaf.firstOwned + k]].corners)
-                leafBounds.Include(m_Vertices[v].position);
-        }
-        leafBounds.Store(m_Nodes[leaf.node]);
-    };
-    if (parallel && m_Leaves.size() > 1)
-        QtConcurrent::blockingMap(m_Leaves, measureLeaf);
-    else
-        std::for_each(m_Leaves.begin(), m_Leaves.end(), measureLeaf);
+    for (size_t slot = 0; slot < m_Leaves.size(); ++slot) {
+        const uint32_t node = m_Leaves[slot].node;
+        bounds[node] = leafBounds[leafNumbers[slot]];
+        bounds[node].Store(m_Nodes[node]);
+    }
     for (auto branch = branches.rbegin(); branch != branches.rend(); ++branch) {
         Node& node = m_Nodes[*branch];
         Bounds& merged = bounds[*branch];

@@ -6,10 +6,13 @@
 #include "tovo/utils/Log.h"
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numeric>
 #include <vector>
 
 namespace Tovo::Geometry {
@@ -33,6 +36,8 @@ constexpr int DeeperLevelGridCells = 4;
 constexpr size_t MinimumSplitCount = 50;
 // Meshes with fewer faces build their hierarchy on the calling thread.
 constexpr int MinimumParallelFaces = 20000;
+// The priority of freeing a hierarchy that was replaced: below the default of the builds.
+constexpr int LeftoverPriority = -1;
 
 // Cells along each axis of a first-level grid at least.
 constexpr int MinimumGridCells = 4;
@@ -54,15 +59,16 @@ bool IsWorthSplitting(const Math::BoundingBox& box)
 }
 
 // Empties the root's lists. A large mesh's hierarchy holds some hundred thousand lists, which
-// its first-level boxes free side by side.
+// a worker thread frees after the work queued before it: the caller, which is about to build
+// the new hierarchy, does not wait for them.
 void EmptyHierarchy(Math::BoundingBox& root, bool parallel)
 {
-    std::vector<Math::BoundingBox> children;
-    children.swap(root.children);
+    auto children = std::make_shared<std::vector<Math::BoundingBox>>();
+    children->swap(root.children);
     root.vertices.clear();
     root.faces.clear();
-    if (parallel && children.size() > 1)
-        QtConcurrent::blockingMap(children, [](Math::BoundingBox& child) { child = Math::BoundingBox(); });
+    if (parallel && !children->empty())
+        QThreadPool::globalInstance()->start([children]() mutable { children.reset(); }, LeftoverPriority);
 }
 
 } // namespace
@@ -83,12 +89,10 @@ void GeometryObject::CalculateBoundBox()
     timer.start();
     Utils::WriteLog("Calculate bound box %d faces %d vertices", m_FaceCount, m_VertexCount);
 
-    root.vertices.reserve(static_cast<size_t>(m_VertexCount));
-    for (int v = 0; v < m_VertexCount; ++v)
-        root.vertices.push_back(v);
-    root.faces.reserve(static_cast<size_t>(m_FaceCount));
-    for (int f = 0; f < m_FaceCount; ++f)
-        root.faces.push_back(f);
+    root.vertices.resize(static_cast<size_t>(std::max(m_VertexCount, 0)));
+    std::iota(root.vertices.begin(), root.vertices.end(), 0);
+    root.faces.resize(static_cast<size_t>(std::max(m_FaceCount, 0)));
+    std::iota(root.faces.begin(), root.faces.end(), 0);
     // A coordinate that is no finite number (a damaged file) has no place in any grid: the
     // hierarchy stays the root alone, and the collision tests refuse the object.
     m_BoundBoxFinite = std::all_of(m_Vertices.get(), m_Vertices.get() + m_VertexCount, [](const Vertex& vertex) {
@@ -108,43 +112,29 @@ void GeometryObject::CalculateBoundBox()
                                                     FirstLevelCellLimit(m_VertexCount, m_FaceCount));
 
     // Each box's subtree depends on that box and its first tag alone, so the subtrees are built
-    // side by side: the first-level boxes' second-level splits, then the deeper levels of every
-    // second-level box (a jaw has only a handful of first-level boxes, and they are not worth
-    // the threads for a small mesh).
-    struct Subtree {
-        Math::BoundingBox* box;
-        int tag;
-    };
-    std::vector<int> secondLevelTags(root.children.size(), 0);
+    // side by side: each first-level box's second-level split and then the deeper levels of its
+    // second-level boxes, with no wait for the other first-level boxes in between. The largest
+    // first-level boxes go first, so that none is left alone at the end (a jaw has only a
+    // handful of first-level boxes, and they are not worth the threads for a small mesh).
     const auto splitChild = [&](size_t index) {
         Math::BoundingBox& child = root.children[index];
-        if (IsWorthSplitting(child)) {
-            secondLevelTags[index] = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
-                                                           SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
-                                                           m_Faces.get(), DeeperLevelGridCells, DeeperLevelGridCells);
-        }
-    };
-    const auto splitDeeper = [this](const Subtree& subtree) {
-        SplitBoundBox(*subtree.box, SecondLevelCellSize * 0.5f, subtree.tag, DeeperLevels);
+        if (!IsWorthSplitting(child))
+            return;
+        const int secondLevelTag = SplitBoundBoxIntoGrid(child, child.min, Math::Vector(child.max, child.min),
+                                                         SecondLevelCellSize, firstLevelTag, m_Vertices.get(),
+                                                         m_Faces.get(), DeeperLevelGridCells, DeeperLevelGridCells);
+        for (Math::BoundingBox& grandchild : child.children)
+            SplitBoundBox(grandchild, SecondLevelCellSize * 0.5f, secondLevelTag, DeeperLevels);
     };
     std::vector<size_t> children(root.children.size());
-    for (size_t k = 0; k < children.size(); ++k)
-        children[k] = k;
-    const bool parallel = m_FaceCount >= MinimumParallelFaces;
-    if (parallel && children.size() > 1)
+    std::iota(children.begin(), children.end(), 0);
+    std::stable_sort(children.begin(), children.end(), [&root](size_t l, size_t r) {
+        return root.children[l].faces.size() > root.children[r].faces.size();
+    });
+    if (m_FaceCount >= MinimumParallelFaces && children.size() > 1)
         QtConcurrent::blockingMap(children, splitChild);
     else
         std::for_each(children.begin(), children.end(), splitChild);
-    std::vector<Subtree> subtrees;
-    // A first-level box not worth splitting stays a leaf, without grandchildren.
-    for (size_t k = 0; k < root.children.size(); ++k) {
-        for (Math::BoundingBox& grandchild : root.children[k].children)
-            subtrees.push_back({&grandchild, secondLevelTags[k]});
-    }
-    if (parallel && subtrees.size() > 1)
-        QtConcurrent::blockingMap(subtrees, splitDeeper);
-    else
-        std::for_each(subtrees.begin(), subtrees.end(), splitDeeper);
 
     Utils::WriteLog("Bound box calculated in %d ms", static_cast<int>(timer.elapsed()));
 }

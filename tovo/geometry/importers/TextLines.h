@@ -46,6 +46,13 @@ public:
     /// then tells so); a line inside the view may still be longer than the limit, which the
     /// caller checks.
     bool NextLines(std::string_view& lines);
+    /// Puts the last length bytes that NextLines took back at hand, as if they had not been
+    /// taken; only right after NextLines, and no more than it took.
+    void GiveBack(std::size_t length)
+    {
+        m_Begin -= length;
+        m_Position -= static_cast<qint64>(length);
+    }
     /// Whether reading stopped at a line longer than the limit.
     bool TooLong() const { return m_TooLong; }
     /// Where the next line starts in the file.

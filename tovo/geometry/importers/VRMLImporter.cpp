@@ -238,6 +238,13 @@ void VRMLImporter::ReadCoordinate(GeometryObject* object)
 std::size_t VRMLImporter::CountEntries(int tokens, const char* message, bool faces)
 {
     std::size_t entries = 0;
+    // Without the check of each entry's last token, the entries are counted without making
+    // their tokens: a point list may be hundreds of megabytes long.
+    if (!faces) {
+        if (!m_Tokenizer->CountListEntries(tokens, entries))
+            Fail(QString::fromLatin1(message));
+        return entries;
+    }
     for (;;) {
         const std::string_view first = m_Tokenizer->NextToken();
         if (first == "]")

@@ -38,6 +38,10 @@ public:
     void FillLine();
     /// The next token; empty at the end of input or for a character that starts no token.
     std::string_view NextToken();
+    /// Reads on to the "]" that begins an entry of a list of entries of tokens tokens each,
+    /// and past it, as NextToken would (a "]" inside an entry is one of its tokens), without
+    /// making the tokens: the number of entries before it, or false when the input ends first.
+    bool CountListEntries(int tokens, std::size_t& entries);
     /// Moves past the next occurrence of c (across lines); stops at the end of input.
     void SkipPast(char c);
     /// Moves to the next "{" or "[" and past the block it opens; stops at the end of input.
@@ -61,6 +65,14 @@ private:
     std::string_view ReadWord();
     std::string_view ReadString();
     bool IsSpace(char c) const;
+    // Passes over the tokens of the rest of the line as CountListEntries does: true at a "]"
+    // that begins an entry (the line's place then after it); read counts the tokens passed in
+    // the entry (0 .. tokens - 1) and entries the entries completed.
+    bool CountLineEntries(int tokens, int& read, std::size_t& entries);
+    // Passes over the whole lines that follow as long as they hold only numbers and white
+    // space (and commas while they count as space), many lines at a time; the first line that
+    // holds anything else is left to be read.
+    void CountPlainLines(int tokens, int& read, std::size_t& entries);
     // The next line of the file into m_Line; false at the end. Throws at a line too long.
     bool ReadLine();
 
