@@ -1,7 +1,9 @@
 // Surfaces from a 512 x 512 x 400 CT phantom: the volume's voxel-face iso-surface (the sweeps
-// alone, the smoothing alone, the whole job without and with the triangle optimisation) against VTK's
-// vtkFlyingEdges3D and vtkMarchingCubes on the same samples through python3-vtk9. Each of our
-// surfaces reports its open and over-used edges, whole and cut by four planes.
+// alone, the smoothing alone, the whole job without and with the triangle optimisation, and the
+// job run once in a process of its own, as a user meets it) against VTK's vtkFlyingEdges3D and
+// vtkMarchingCubes on the same samples through python3-vtk9, each run once in a process of its
+// own. Each of our surfaces in this process reports its open and over-used edges, whole and cut
+// by four planes.
 //
 // Wall-clock time throughout, with as many threads on both sides as the cores the process may
 // use: run it under taskset -c 0 for one thread and taskset -c 0-7 for eight. Our runs also
@@ -19,14 +21,20 @@
 #include "tovo/layers/LayerContainer.h"
 #include "tovo/math/ClippingPlane.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -63,7 +71,20 @@ int PhantomUnits(std::uint32_t c, std::uint32_t r, std::uint32_t l, std::uint32_
     return units;
 }
 
-// The phantom volume (built once) and its samples written to a raw file for VTK.
+// The first argument of the helper mode that runs one job in a fresh process: the quality and
+// the phantom's raw file follow it.
+constexpr char kFreshJob[] = "--fresh-iso-surface";
+
+// The volume's grid and window as the phantom has them.
+void SetPhantomWindow(Tovo::Layers::LayerContainer& volume)
+{
+    volume.UpdateValueRange();
+    volume.GetParameters().m_nVolumeRangeLow = kLow;
+    volume.GetParameters().m_nVolumeRangeHigh = kHigh;
+}
+
+// The phantom volume (built once) and its samples written to a raw file for VTK and for the
+// processes that run one job.
 struct Phantom {
     Tovo::Layers::LayerContainer volume;
     QString rawPath;
@@ -71,7 +92,8 @@ struct Phantom {
     Phantom()
     {
         volume.SetVoxelSizes(kVoxel, kVoxel, kVoxel);
-        rawPath = QDir::temp().filePath(QStringLiteral("velistra-surface-phantom.raw"));
+        rawPath = QDir::temp().filePath(QStringLiteral("velistra-surface-phantom-%1.raw")
+                                            .arg(QCoreApplication::applicationPid()));
         QFile raw(rawPath);
         raw.open(QIODevice::WriteOnly | QIODevice::Truncate);
         std::uint32_t seed = 2026;
@@ -85,9 +107,7 @@ struct Phantom {
             layer->UpdateMinMax();
             raw.write(reinterpret_cast<const char*>(data), qint64(kWidth) * kHeight * 2);
         }
-        volume.UpdateValueRange();
-        volume.GetParameters().m_nVolumeRangeLow = kLow;
-        volume.GetParameters().m_nVolumeRangeHigh = kHigh;
+        SetPhantomWindow(volume);
     }
     ~Phantom() { QFile::remove(rawPath); }
 };
@@ -234,8 +254,73 @@ void BM_IsoSurfaceJob(benchmark::State& state)
     state.counters["cut_non_manifold_edges"] = nonManifold;
 }
 
-// One VTK contour filter on the phantom's samples at the window's low end, on as many threads as
-// the process has cores; the wall-clock time python measures around Update().
+// The helper mode: the phantom's samples read from its raw file into a new volume, then the job
+// of one quality run once, as the first job of the process. Prints the job's wall-clock seconds
+// and its triangles; the exit code.
+int RunFreshJob(int quality, const char* rawPath)
+{
+    Tovo::Layers::LayerContainer volume;
+    volume.SetVoxelSizes(kVoxel, kVoxel, kVoxel);
+    QFile raw(QString::fromLocal8Bit(rawPath));
+    if (!raw.open(QIODevice::ReadOnly))
+        return 1;
+    const qint64 bytes = qint64(kWidth) * kHeight * 2;
+    for (std::uint32_t l = 0; l < kLayers; ++l) {
+        Tovo::Layers::Layer* layer = volume.AddLayer();
+        layer->Allocate(kWidth, kHeight, 16, false);
+        if (raw.read(reinterpret_cast<char*>(layer->GetData()), bytes) != bytes)
+            return 1;
+        layer->UpdateMinMax();
+    }
+    SetPhantomWindow(volume);
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<Tovo::Geometry::Geometry> scene(
+        volume.CreateIsoSurface(1, L"", Tovo::Math::Matrix(), quality));
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    if (!scene)
+        return 1;
+    std::printf("%.6f %d\n", seconds.count(), scene->GetObjects().front()->GetFaceCount());
+    return 0;
+}
+
+// Runs a program once a benchmark iteration and takes the first field it prints as the
+// iteration's time in seconds, the second as its triangles; the program's whole wall-clock time
+// is reported as process_ms.
+void RunFreshProcess(benchmark::State& state, const QString& program, const QStringList& arguments,
+                     const char* failure)
+{
+    for (auto _ : state) {
+        QProcess process;
+        QElapsedTimer wall;
+        wall.start();
+        process.start(program, arguments);
+        if (!process.waitForFinished(1800000) || process.exitCode() != 0) {
+            state.SkipWithError(failure);
+            return;
+        }
+        state.counters["process_ms"] = double(wall.elapsed());
+        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
+        if (fields.size() != 2 || fields[1].toLongLong() <= 0) {
+            state.SkipWithError("no surface");
+            return;
+        }
+        state.SetIterationTime(fields[0].toDouble());
+        state.counters["triangles"] = fields[1].toDouble();
+    }
+}
+
+// The whole iso-surface job of one quality run once in a process of its own on all the cores
+// it may use, as a user builds a surface: every array it makes is new to the process.
+void BM_IsoSurfaceFreshProcess(benchmark::State& state)
+{
+    RunFreshProcess(state, QCoreApplication::applicationFilePath(),
+                    {QLatin1String(kFreshJob), QString::number(state.range(0)), GetPhantom().rawPath},
+                    "the job's process failed");
+}
+
+// One VTK contour filter on the phantom's samples at the window's low end, in a python process of
+// its own on as many threads as the process has cores; the wall-clock time python measures around
+// Update().
 void RunVtk(benchmark::State& state, const char* filter)
 {
     const QString script = QStringLiteral(
@@ -260,22 +345,8 @@ void RunVtk(benchmark::State& state, const char* filter)
                                .arg(double(kVoxel))
                                .arg(QLatin1String(filter))
                                .arg(kLow + 0.5);
-    const QString path = GetPhantom().rawPath;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script, path});
-        if (!process.waitForFinished(1800000) || process.exitCode() != 0) {
-            state.SkipWithError("python3-vtk9 failed");
-            return;
-        }
-        const QList<QByteArray> fields = process.readAllStandardOutput().trimmed().split(' ');
-        if (fields.size() != 2 || fields[1].toLongLong() <= 0) {
-            state.SkipWithError("VTK gave no surface");
-            return;
-        }
-        state.SetIterationTime(fields[0].toDouble());
-        state.counters["triangles"] = fields[1].toDouble();
-    }
+    RunFreshProcess(state, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, GetPhantom().rawPath},
+                    "python3-vtk9 failed");
 }
 
 void BM_VtkFlyingEdges3D(benchmark::State& state) { RunVtk(state, "vtkFlyingEdges3D"); }
@@ -284,6 +355,7 @@ void BM_VtkMarchingCubes(benchmark::State& state) { RunVtk(state, "vtkMarchingCu
 BENCHMARK(BM_VoxelFaceSweeps)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SurfaceSmoothing)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_IsoSurfaceJob)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->Iterations(1);
+BENCHMARK(BM_IsoSurfaceFreshProcess)->Arg(4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_VtkFlyingEdges3D)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -291,5 +363,9 @@ BENCHMARK(BM_VtkMarchingCubes)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kFreshJob) == 0) {
+        QCoreApplication application(argc, argv);
+        return RunFreshJob(std::atoi(argv[2]), argv[3]);
+    }
     return Tovo::Bench::RunWithApplication(argc, argv, [] { GetPhantom(); });
 }

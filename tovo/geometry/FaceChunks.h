@@ -22,9 +22,11 @@ class FaceChunks
 {
 public:
     /// Where the walks read the corners: in the face records, or in a packed copy the chunks
-    /// keep (twelve bytes a face, where a record takes 28), which costs memory and one more
-    /// write of the corners but lets walks that read only the corners, many times over, move
-    /// less than half the bytes.
+    /// keep (six bytes a face, each corner as its distance from the lowest vertex of its chunk,
+    /// where a record takes 28), which costs memory and one more write of the corners but lets
+    /// walks that read only the corners, many times over, move a fifth of the bytes. A chunk
+    /// whose vertices span 65536 or more, or that has a corner outside the vertices, is read in
+    /// the face records either way.
     enum class Corners { InFaces, Packed };
 
     /// The chunks of faceCount faces over vertexCount vertices, found on parallel threads.
@@ -43,22 +45,22 @@ public:
         for (std::size_t k = 0; k < m_Lowest.size(); ++k) {
             if (m_Lowest[k] >= to || m_Highest[k] < from)
                 continue;
-            const std::size_t end = std::min(m_FaceCount, (k + 1) * ChunkFaces);
-            if (m_Lowest[k] >= from && m_Highest[k] < to) {
-                for (std::size_t f = k * ChunkFaces; f < end; ++f)
-                    visit(f, CornersOf(f), 7u);
-                continue;
-            }
-            for (std::size_t f = k * ChunkFaces; f < end; ++f) {
-                const std::int32_t* corners = CornersOf(f);
-                unsigned which = 0;
-                for (int j = 0; j < 3; ++j) {
-                    const auto corner = static_cast<std::size_t>(corners[j]);
-                    if (corner >= from && corner < to)
-                        which |= 1u << j;
-                }
-                if (which)
-                    visit(f, corners, which);
+            const std::size_t begin = k * ChunkFaces;
+            const std::size_t end = std::min(m_FaceCount, begin + ChunkFaces);
+            const bool inside = m_Lowest[k] >= from && m_Highest[k] < to;
+            if (m_Packed && IsPacked(k)) {
+                const auto base = static_cast<std::int32_t>(m_Lowest[k]);
+                const std::uint16_t* packed = &m_Packed[3 * begin];
+                WalkChunk(begin, end, from, to, inside, visit, [base, packed, begin](std::size_t f, std::int32_t* corners) {
+                    const std::uint16_t* offsets = packed + 3 * (f - begin);
+                    for (int j = 0; j < 3; ++j)
+                        corners[j] = base + offsets[j];
+                });
+            } else {
+                WalkChunk(begin, end, from, to, inside, visit, [this](std::size_t f, std::int32_t* corners) {
+                    for (int j = 0; j < 3; ++j)
+                        corners[j] = m_Faces[f].corners[j];
+                });
             }
         }
     }
@@ -78,17 +80,44 @@ public:
 private:
     static constexpr std::size_t ChunkFaces = 4096;
 
-    // The three corners of face f.
-    const std::int32_t* CornersOf(std::size_t f) const
+    // Whether chunk k's corners are in the packed copy: its vertices span less than 65536 and
+    // all its corners are vertices.
+    bool IsPacked(std::size_t k) const { return m_Highest[k] < m_VertexCount && m_Highest[k] - m_Lowest[k] < 65536; }
+
+    // Calls visit for the faces begin .. end - 1 of one chunk that have a corner in from .. to - 1,
+    // corners(f, c) putting face f's three corners into c; every face when inside says that all
+    // the chunk's corners are in from .. to - 1.
+    template <typename Visit, typename Corners>
+    static void WalkChunk(std::size_t begin, std::size_t end, std::size_t from, std::size_t to, bool inside,
+                          const Visit& visit, const Corners& cornersOf)
     {
-        return m_Packed ? &m_Packed[3 * f] : m_Faces[f].corners;
+        std::int32_t corners[3];
+        if (inside) {
+            for (std::size_t f = begin; f < end; ++f) {
+                cornersOf(f, corners);
+                visit(f, static_cast<const std::int32_t*>(corners), 7u);
+            }
+            return;
+        }
+        for (std::size_t f = begin; f < end; ++f) {
+            cornersOf(f, corners);
+            unsigned which = 0;
+            for (int j = 0; j < 3; ++j) {
+                const auto corner = static_cast<std::size_t>(corners[j]);
+                if (corner >= from && corner < to)
+                    which |= 1u << j;
+            }
+            if (which)
+                visit(f, static_cast<const std::int32_t*>(corners), which);
+        }
     }
 
     const Face* m_Faces;
     std::size_t m_FaceCount;
     std::size_t m_VertexCount;
-    // The packed corners, face f's at 3 f .. 3 f + 2; null when they are read in the faces.
-    std::unique_ptr<std::int32_t[]> m_Packed;
+    // The packed corners, face f's distances from its chunk's lowest vertex at 3 f .. 3 f + 2
+    // (left unwritten for a chunk that is not packed); null when they are read in the faces.
+    std::unique_ptr<std::uint16_t[]> m_Packed;
     std::vector<std::size_t> m_Lowest;
     std::vector<std::size_t> m_Highest;
     bool m_Valid = false;

@@ -173,47 +173,47 @@ void GeometryObject::Smooth(int iterations)
     // vertices (each chunk notes the lowest and highest vertex it uses, and keeps the corners
     // packed) and adds each face's sum to the corners that are its own, so no two slabs write
     // the same vertex. A pass's sums go into one of two arrays of points side by side, each
-    // point in the four lanes of a vector (the fourth always zero), so that adding two points is
-    // one vector addition, lane by lane the same additions as of their coordinates; once a
-    // slab's walk is done it scales its own sums by their vertices' weights (one third of the
-    // inverse of the vertex's corner count), which puts there where each vertex has moved, and
-    // the next pass reads them from that array and adds into the other. The first pass reads
-    // the positions, and after the last one a slab's last sums are moved into its positions. A
+    // point in the first three lanes of a vector, so that adding two points is one vector
+    // addition, lane by lane the same additions as of their coordinates; the fourth lane holds
+    // the vertex's weight (one third of the inverse of its corner count, zero for a vertex no
+    // face uses), counted in it by the first pass. Once a slab's walk is done it scales its own
+    // sums by their weights, which puts there where each vertex has moved, and writes the
+    // weights back into the fourth lanes; the next pass reads them from that array and adds into
+    // the other. The first pass reads the positions, and the last one also moves its sums into
+    // the positions (after a single pass, which still reads them, a pass of its own does). A
     // slab goes on to its next pass as soon as the slabs whose vertices its chunks use, and
     // those that use its own, are done with the pass before, so that its chunks and sums are
     // taken up again while they are still in the caches. A vertex no face uses is never read nor
-    // added to and keeps its place. No table of the faces around each vertex is made, only
-    // their weights. The normals are then made through the same chunks, as one more pass, in
-    // which each slab also finds the box of its vertices, for the mesh's bounding box.
+    // added to and keeps its place. No table of the faces around each vertex is made, only their
+    // weights. The normals are then made through the same chunks, as one more pass, in which
+    // each slab also finds the box of its vertices, for the mesh's bounding box.
     using Lanes = float __attribute__((vector_size(16)));
     constexpr size_t slabVertices = 50000;
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
-    const auto weight = Utils::NewLargeArray<float>(n);
     const std::unique_ptr<Lanes[]> arrays[2] = {Utils::NewLargeArray<Lanes>(n), Utils::NewLargeArray<Lanes>(n)};
     const FaceChunks chunks(m_Faces.get(), faceCount, n, FaceChunks::Corners::Packed);
-    if (!weight || !arrays[0] || !arrays[1] || !chunks.IsValid()) {
+    if (!arrays[0] || !arrays[1] || !chunks.IsValid()) {
         Utils::WriteLog("GeometryObject::Smooth memory error (%d)", m_VertexCount);
         return;
     }
     Vertex* vertices = m_Vertices.get();
-    // Adds the sum of the points of a face's corners to the sums of those of its corners that
-    // are in which.
-    const auto addFaceSum = [](const auto& point, Lanes* sums, const std::int32_t* corners, unsigned which) {
-        const Lanes sum = point(corners[0]) + point(corners[1]) + point(corners[2]);
-        for (int j = 0; j < 3; ++j)
-            if ((which >> j) & 1u)
-                sums[corners[j]] += sum;
-    };
     const size_t slabs = (n + slabVertices - 1) / slabVertices;
     const auto slabOf = [n](size_t vertex) { return std::min(vertex, n - 1) / slabVertices; };
-    // The passes, then one that moves the last sums into the positions, then one that makes the
-    // normals.
+    // The passes, then after a single one a pass that moves its sums into the positions, then
+    // one that makes the normals.
     const int smoothing = std::max(iterations, 0);
-    const int moving = smoothing > 0 ? smoothing : -1;
+    const int moving = smoothing == 1 ? 1 : -1;
+    const int normals = smoothing + (moving >= 0 ? 1 : 0);
+    // Moves the sums of the vertices from .. to - 1 that faces use into their positions.
+    const auto move = [vertices](const Lanes* last, size_t from, size_t to) {
+        for (size_t v = from; v < to; ++v)
+            if (last[v][3] != 0.0f)
+                vertices[v].position = Math::Point(last[v][0], last[v][1], last[v][2]);
+    };
     std::vector<Math::BoundingBox> boxes(slabs);
     Utils::ParallelPasses(
-        slabs, smoothing > 0 ? smoothing + 2 : 1,
+        slabs, normals + 1,
         [&](size_t slab) {
             const auto [lowest, highest] = chunks.Reach(slab * slabVertices, std::min(n, (slab + 1) * slabVertices));
             return lowest > highest ? std::make_pair(slab, slab) : std::make_pair(slabOf(lowest), slabOf(highest));
@@ -222,13 +222,10 @@ void GeometryObject::Smooth(int iterations)
             const size_t from = slab * slabVertices;
             const size_t to = std::min(n, from + slabVertices);
             if (pass == moving) {
-                const Lanes* last = arrays[(smoothing - 1) % 2].get();
-                for (size_t v = from; v < to; ++v)
-                    if (weight[v] != 0.0f)
-                        vertices[v].position = Math::Point(last[v][0], last[v][1], last[v][2]);
+                move(arrays[0].get(), from, to);
                 return;
             }
-            if (pass > moving) {
+            if (pass == normals) {
                 CalculateNormals(chunks, from, to);
                 // The box of the slab's vertices where they have come to rest.
                 boxes[slab].Reset(vertices[from].position);
@@ -239,37 +236,45 @@ void GeometryObject::Smooth(int iterations)
             Lanes* sums = arrays[pass % 2].get();
             for (size_t v = from; v < to; ++v)
                 sums[v] = Lanes{};
+            const Lanes* read = pass == 0 ? nullptr : arrays[(pass - 1) % 2].get();
             if (pass == 0) {
-                // The first walk reads the positions and counts the corners of each vertex, whose
-                // counts are complete at the end of the slab's walk.
-                for (size_t v = from; v < to; ++v)
-                    weight[v] = 0.0f;
+                // The first walk reads the positions and counts the corners of each vertex in
+                // the fourth lane, whose counts are complete at the end of the slab's walk.
                 const auto position = [vertices](int v) {
                     const Math::Point& p = vertices[v].position;
                     return Lanes{p.x, p.y, p.z, 0.0f};
                 };
                 chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
-                    addFaceSum(position, sums, corners, which);
+                    Lanes sum = position(corners[0]) + position(corners[1]) + position(corners[2]);
+                    sum[3] = 1.0f;
                     for (int j = 0; j < 3; ++j)
                         if ((which >> j) & 1u)
-                            weight[static_cast<size_t>(corners[j])] += 1.0f;
+                            sums[corners[j]] += sum;
                 });
-                for (size_t v = from; v < to; ++v)
-                    if (weight[v] != 0.0f)
-                        weight[v] = static_cast<float>(1.0 / (3.0 * weight[v]));
+                for (size_t v = from; v < to; ++v) {
+                    const float count = sums[v][3];
+                    sums[v][3] = count != 0.0f ? static_cast<float>(1.0 / (3.0 * count)) : 0.0f;
+                }
             } else {
-                const Lanes* read = arrays[(pass - 1) % 2].get();
-                const auto point = [read](int v) { return read[v]; };
+                // The fourth lanes add up to nothing that is used.
                 chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
-                    addFaceSum(point, sums, corners, which);
+                    const Lanes sum = read[corners[0]] + read[corners[1]] + read[corners[2]];
+                    for (int j = 0; j < 3; ++j)
+                        if ((which >> j) & 1u)
+                            sums[corners[j]] += sum;
                 });
             }
-            // Scales the slab's sums by their weights.
+            // Scales the slab's sums by their weights and keeps the weights.
             for (size_t v = from; v < to; ++v) {
-                const float factor = weight[v];
+                const float factor = pass == 0 ? sums[v][3] : read[v][3];
                 if (factor != 0.0f)
                     sums[v] *= factor;
+                sums[v][3] = factor;
             }
+            // The positions are read by the first pass only, which every slab that reads them
+            // is done with once this slab's second pass has begun.
+            if (pass == smoothing - 1 && pass > 0)
+                move(sums, from, to);
         });
     if (n > 0) {
         m_BoundingBox.Reset(vertices[0].position);

@@ -358,23 +358,57 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
 // Sweeps of the corner-contact thinning, repeated while a sweep clears more than 100 voxels: in a
 // sweep each plane, bottom first, is thinned of the voxels that meet the plane below only across
 // an edge or a corner, against the plane below as the sweep has left it. The test is not
-// monotone (a voxel the plane below loses can save a voxel as well as doom it), so a plane is
-// only thinned once the plane below is final: the planes go one after the other.
+// monotone (a voxel the plane below loses can save a voxel as well as doom it), so a plane's
+// thinning holds only against the plane below as it is left.
+//
+// The sweep runs in two steps: first the planes are thinned side by side on parallel threads,
+// each against a copy of the plane below as the sweep found it; then, from the bottom, each plane
+// whose plane below has lost voxels in this sweep is put back as the sweep found it and thinned
+// again against the plane below as it is now left. A plane whose plane below kept all its
+// voxels was thinned against that plane as it is left, so every plane ends as the one-by-one
+// sweep leaves it. A plane thinning leaves no voxel the test marks, so in a later sweep only the
+// planes whose plane below changes in that sweep are thinned, and those only in the second step.
 void ThinCornerContacts(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear, std::uint32_t width,
                         const std::vector<std::uint32_t>& visited, SweepBuffers& buffers)
 {
+    const std::size_t count = planes.size();
+    const std::size_t words = visited.size();
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
-    const std::size_t flagWords = visited.size() / 32 + 1;
+    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.get() + i * words, width}; };
+    const std::size_t flagWords = words / 32 + 1;
+    const auto dirty = [&](std::size_t i) { return buffers.dirty.data() + i * flagWords; };
+    std::vector<int> cleared(count, 0);
+    bool first = true;
     int total = 0;
     do {
+        std::fill(cleared.begin(), cleared.end(), 0);
+        if (first) {
+            Tovo::Utils::ParallelSlabs(count, 1, [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i)
+                    std::copy(planes[i], planes[i] + words, foundPlane(i).words);
+            });
+            Tovo::Utils::ParallelSlabs(count, 1, [&](std::size_t from, std::size_t to) {
+                for (std::size_t i = from; i < to; ++i) {
+                    BitPlane plane{planes[i], width};
+                    cleared[i] = ThinPlane(plane, i == 0 ? none : foundPlane(i - 1), none, CornerContactThinning,
+                                           visited, dirty(i));
+                }
+            });
+        }
         total = 0;
-        for (std::size_t i = 0; i < planes.size(); ++i) {
-            BitPlane plane{planes[i], width};
-            total += ThinPlane(plane, i == 0 ? none : BitPlane{planes[i - 1], width}, none, CornerContactThinning,
-                               visited, buffers.dirty.data() + i * flagWords);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0 && cleared[i - 1] > 0) {
+                if (first)
+                    std::copy(foundPlane(i).words, foundPlane(i).words + words, planes[i]);
+                BitPlane plane{planes[i], width};
+                cleared[i] = ThinPlane(plane, BitPlane{planes[i - 1], width}, none, CornerContactThinning, visited,
+                                       dirty(i));
+            }
+            total += cleared[i];
         }
         Tovo::Utils::WriteLog("Total deleted %d", total);
+        first = false;
     } while (total > 100);
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,16 +57,39 @@ void ParallelPasses(std::size_t slabs, int passes, const Reads& reads, const Bod
     std::vector<std::atomic<int>> done(slabs);
     for (auto& passesDone : done)
         passesDone.store(0, std::memory_order_relaxed);
+    // A thread whose call must wait spins a little, then sleeps until a call is done, so that on
+    // a busy machine it leaves its core to the threads it waits for.
     std::atomic<std::size_t> next{0};
+    std::mutex sleeping;
+    std::condition_variable wake;
+    std::atomic<int> sleepers{0};
+    const auto ready = [&](std::size_t slab, int pass) {
+        for (std::size_t t = waits[slab].first; t <= waits[slab].second; ++t)
+            if (done[t].load(std::memory_order_seq_cst) < pass)
+                return false;
+        return true;
+    };
     const std::size_t threadCount = std::min(Platform::WorkerThreads(), slabs);
     WorkerPool::Run(threadCount - 1, [&] {
         for (std::size_t i = next++; i < order.size(); i = next++) {
             const auto [slab, pass] = order[i];
-            for (std::size_t t = waits[slab].first; t <= waits[slab].second; ++t)
-                while (done[t].load(std::memory_order_acquire) < pass)
-                    std::this_thread::yield();
+            for (int spin = 0; spin < 64 && !ready(slab, pass); ++spin)
+                std::this_thread::yield();
+            if (!ready(slab, pass)) {
+                std::unique_lock<std::mutex> lock(sleeping);
+                sleepers.fetch_add(1, std::memory_order_seq_cst);
+                wake.wait(lock, [&] { return ready(slab, pass); });
+                sleepers.fetch_sub(1, std::memory_order_relaxed);
+            }
             body(slab, pass);
-            done[slab].store(pass + 1, std::memory_order_release);
+            done[slab].store(pass + 1, std::memory_order_seq_cst);
+            if (sleepers.load(std::memory_order_seq_cst) > 0) {
+                // Taking the lock once lets a thread that is between its last check and its sleep
+                // get to sleep before the wake.
+                sleeping.lock();
+                sleeping.unlock();
+                wake.notify_all();
+            }
         }
     });
 }
