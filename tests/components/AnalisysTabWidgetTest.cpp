@@ -19,6 +19,7 @@
 #include "tovo/components/PARIndexOverbiteWidget.h"
 #include "tovo/components/PARIndexOverjetWidget.h"
 #include "tovo/components/PARIndexSegmentSumWidget.h"
+#include "tovo/components/TipDialog.h"
 #include "tovo/components/tabwidgets/AnalisysTabWidget.h"
 #include "tovo/geometry/Geometry.h"
 #include "tovo/measurements/Measurement.h"
@@ -406,6 +407,36 @@ TEST_F(AnalisysTabWidgetTest, ShowingTheTabPicksTheSymmetryAgainAlsoForAComparis
     tab->show(); // the dock widget tells its visibility as it is shown
     EXPECT_EQ(scene->GetParameters().pickMode, 17);
     EXPECT_EQ(UndoSteps(), steps);
+}
+
+// With tips on, showing the tab shows its tip and hiding the tab hides it; while the tip is
+// suppressed neither happens.
+TEST_F(AnalisysTabWidgetTest, ASuppressedTipIsNeitherShownNorHiddenWithTheTab)
+{
+    bool& showTips = ApplicationSettings::Settings::Instance().ShowTips;
+    const bool savedShowTips = showTips;
+    showTips = true;
+    auto* tip = tab->findChild<Tovo::Components::TipDialog*>();
+    ASSERT_NE(tip, nullptr);
+    scene->GetParameters().pickMode = 0;
+    const struct {
+        bool suppressed, shownWithTheTab, keptWhenTheTabHides;
+    } cases[] = {{false, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suppressed);
+        tab->hide();
+        tip->hide();
+        tab->SetTipSuppressed(c.suppressed);
+        tab->show();
+        EXPECT_EQ(tip->isVisible(), c.shownWithTheTab);
+        // The tip lies inside the tab: whether it is open is its own state while the tab hides.
+        tip->show();
+        tab->hide();
+        EXPECT_EQ(!tip->isHidden(), c.keptWhenTheTabHides);
+    }
+    tip->hide();
+    tab->SetTipSuppressed(false);
+    showTips = savedShowTips;
 }
 
 TEST_F(AnalisysTabWidgetTest, SymmetryPageBuildsItsAxisFromTheGridAndStartsANewOne)

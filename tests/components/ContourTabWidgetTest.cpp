@@ -32,6 +32,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QMainWindow>
@@ -570,6 +571,27 @@ TEST_F(ContourTab, HiddenTabShowsTheFinalPositionUntilItComesBack)
     EXPECT_EQ(other->GetSetupStep(), 40);
     EXPECT_EQ(slider->value(), 40);
     EXPECT_FALSE(HistoryManager::GetInstance()->CanUndo());
+}
+
+// Showing the tab again over a finished segmentation marks the study changed; hiding it does not.
+TEST_F(ContourTab, ShowingTheTabOverAFinishedSegmentationNotifiesTheStudy)
+{
+    Scene().SetSegmentationStage(5, nullptr);
+    Scene().CreateInitialAndFinalPositions();
+    host->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    study->SetSavePath(folder.filePath(QStringLiteral("contours.t3s")).toStdWString(), nullptr, true);
+    ASSERT_TRUE(study->SaveStudyFile());
+    ASSERT_FALSE(study->IsModified());
+
+    tab->hide();
+    ASSERT_TRUE(WaitUntil([&] { return !Scene().IsContourTabActive(); }));
+    EXPECT_FALSE(study->IsModified());
+    tab->show();
+    ASSERT_TRUE(WaitUntil([&] { return Scene().IsContourTabActive(); }));
+    EXPECT_TRUE(study->IsModified());
 }
 
 // The required-step buttons go to the neighbouring listed step, one undo step each; a scene

@@ -10,6 +10,7 @@
 
 #include "tests/components/ModalAnswers.h"
 #include "tests/components/SampleStudyFixture.h"
+#include "tests/geometry/SceneFixture.h"
 #include "tests/support/WaitUntil.h"
 #include "tovo/components/ListWidget.h"
 #include "tovo/components/MacroProgramItemDialog.h"
@@ -325,6 +326,60 @@ TEST_F(MeasurementsTab, RenameHideShowAndRemoveAreOneUndoStepEach)
     HistoryManager::GetInstance()->Undo();
     Refresh();
     EXPECT_EQ(tab->GetPlanesList()->count(), 1);
+}
+
+// Hide all and show all notify before their undo step is recorded, show all while the lists are
+// still quiet; a guide menu's show all or hide all records its step first.
+TEST_F(MeasurementsTab, ShowAndHideAllRecordTheirStepInTheirOwnOrderToTheNotification)
+{
+    ClickTool("Reference point measurement");
+    PickJaw(0.2);
+    ClickTool("Reference point measurement");
+    tab->GetToolBox()->setCurrentIndex(2);
+    ClickTool("Add guide");
+    PickJaw(0.1);
+    PickJaw(0.8);
+    ClickTool("Add guide");
+    ASSERT_EQ(scene->GetGuideLines().size(), 1u);
+
+    // What the scene's change notification finds.
+    struct Seen : Tovo::Test::SceneNotificationRecorder {
+        void StateModified() override
+        {
+            recorded.push_back(HistoryManager::GetInstance()->CanUndo());
+            quiet.push_back(list->signalsBlocked());
+        }
+        const QListWidget* list = nullptr;
+        std::vector<bool> recorded, quiet;
+    };
+    Seen seen;
+    seen.list = tab->GetGuidesList();
+    scene->AddObserver(&seen);
+    const struct {
+        const char* what;
+        void (MeasurementsTabWidget::*slot)();
+        bool recorded, quiet;
+    } cases[] = {
+        {"hide all", &MeasurementsTabWidget::HideAllClicked, false, false},
+        {"show all", &MeasurementsTabWidget::ShowAllClicked, false, true},
+        {"hide all guides", &MeasurementsTabWidget::HideAllGuidesClicked, true, false},
+        {"show all guides", &MeasurementsTabWidget::ShowAllGuidesClicked, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HistoryManager::GetInstance()->ClearHistory();
+        seen.recorded.clear();
+        seen.quiet.clear();
+        (tab.get()->*c.slot)();
+        EXPECT_EQ(seen.recorded, std::vector<bool>{c.recorded});
+        EXPECT_EQ(seen.quiet, std::vector<bool>{c.quiet});
+        EXPECT_EQ(UndoSteps(), 1);
+        EXPECT_FALSE(seen.list->signalsBlocked());
+    }
+    // The scene keeps its observers until it goes: it goes here, before the observer does.
+    tab.reset();
+    HistoryManager::GetInstance()->ClearHistory();
+    study.reset();
 }
 
 TEST_F(MeasurementsTab, CheckedReferencePointsGiveDistancesToTheCurrentPlane)

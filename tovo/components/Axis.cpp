@@ -20,20 +20,20 @@ void Axis::SetName(const QString& newName)
 
 Axis& Axis::Axial()
 {
-    static Axis* axis = MakeAxisEntry({1, 1, 0, 1}, tr("Axial"), "Y").release();
-    return *axis;
+    static Axis axis({1, 1, 0, 1}, tr("Axial"), "Y");
+    return axis;
 }
 
 Axis& Axis::Coronal()
 {
-    static Axis* axis = MakeAxisEntry({0, 0, 1, 1}, tr("Coronal"), "Z").release();
-    return *axis;
+    static Axis axis({0, 0, 1, 1}, tr("Coronal"), "Z");
+    return axis;
 }
 
 Axis& Axis::Sagittal()
 {
-    static Axis* axis = MakeAxisEntry({1, 0, 0, 1}, tr("Sagittal"), "X").release();
-    return *axis;
+    static Axis axis({1, 0, 0, 1}, tr("Sagittal"), "X");
+    return axis;
 }
 
 void Axis::RetranslateAll()

@@ -16,7 +16,8 @@ public:
     /// label = name + " (" + letter + ")".
     Axis(Tovo::Math::Color colour, const QString& name, const char* letter);
 
-    /// The process-wide descriptors, made on first use and kept until the program ends.
+    /// The process-wide descriptors, made on first use in static storage (no allocation that could
+    /// fail) and kept until the program ends.
     static Axis& Axial();
     static Axis& Coronal();
     static Axis& Sagittal();
@@ -38,7 +39,7 @@ private:
 };
 
 /// A new descriptor of colour, translated name and letter (8-bit text); null, with one log line,
-/// when it cannot be allocated. The three process-wide descriptors are made through it.
+/// when it cannot be allocated.
 std::unique_ptr<Axis> MakeAxisEntry(const Tovo::Math::Color& colour, const QString& name, const char* letter);
 
 } // namespace Tovo::Components

@@ -1196,6 +1196,27 @@ TEST(RusianCardWizard, WizardWithoutRecordEditsOneOfItsOwn)
     EXPECT_FALSE(wizard.Card()->BirthDate.isValid());
 }
 
+// The record made for a null card is the caller's to keep: it stays readable after the wizard is
+// deleted, and is neither freed twice nor leaked (the sanitizers check both at exit).
+TEST(RusianCardWizard, TheRecordMadeForNoCardOutlivesTheWizard)
+{
+    auto wizard = std::make_unique<RusianCardWizard>(nullptr, nullptr, QStringLiteral("T"));
+    RusianCardData* edited = wizard->Card();
+    wizard->reject();
+    std::unique_ptr<RusianCardData> card = wizard->TakeNewCard();
+    ASSERT_EQ(card.get(), edited);
+    EXPECT_EQ(wizard->TakeNewCard(), nullptr) << "handed over once";
+    wizard.reset();
+    EXPECT_FALSE(card->BirthDate.isValid());
+    card->FunctionalComplaintsNote = L"kept";
+    EXPECT_EQ(card->FunctionalComplaintsNote, L"kept");
+
+    RusianCardData given;
+    RusianCardWizard other(nullptr, &given, QStringLiteral("T"));
+    EXPECT_EQ(other.TakeNewCard(), nullptr) << "a record the caller gave stays the caller's";
+    EXPECT_EQ(other.Card(), &given);
+}
+
 // Each question's two boxes: "ДА" gives 1, "НЕТ" 2, a second click on the checked box none.
 TEST(RusianCardWizard, QuestionnaireAnswersAreStoredPerQuestion)
 {

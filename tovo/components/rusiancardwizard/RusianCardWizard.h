@@ -175,8 +175,8 @@ public:
         EntryCount
     };
 
-    /// card may be null: the wizard then edits a record of its own. Neither study nor a given
-    /// card is owned.
+    /// card may be null: the wizard then edits a new empty record, which its caller takes with
+    /// TakeNewCard. Neither study nor a given card is owned.
     RusianCardWizard(Studies::Study* study, Studies::RusianCardData* card, const QString& title,
                      QWidget* parent = nullptr);
     ~RusianCardWizard() override;
@@ -188,6 +188,10 @@ public:
     static int AgeAt(const QDate& birth, const QDate& date);
 
     Studies::RusianCardData* Card() const { return m_Card; }
+    /// The record made for a null card, handed to the caller so that it outlives the wizard
+    /// (Card() keeps pointing at it); null when the caller gave the record or took it already.
+    /// A record never taken goes with the wizard.
+    std::unique_ptr<Studies::RusianCardData> TakeNewCard() { return std::move(m_OwnCard); }
     QTreeWidget* ItemTree() const { return m_Tree; }
     QTreeWidgetItem* TreeEntry(Entry entry) const { return m_Entries[static_cast<std::size_t>(entry)]; }
     /// The page on show, or null after the dialog closed.

@@ -620,7 +620,7 @@ void AnalisysTabWidget::visibilityChangedSlot(bool visible)
     const bool comparison = m_Study->IsComparison();
     if (!comparison) {
         m_Study->SetAnalysisTabActive(visible);
-        if (!visible)
+        if (!visible && !m_TipSuppressed)
             m_Tip->hide();
     }
     Geometry::Geometry* scene = ActiveScene();
@@ -629,7 +629,7 @@ void AnalisysTabWidget::visibilityChangedSlot(bool visible)
         // study's scene included.
         scene->StartSymmetryPicking(nullptr, false);
     }
-    if (comparison || !scene)
+    if (m_TipSuppressed || comparison || !scene)
         return;
     if (!visible) {
         m_Tip->hide();

@@ -64,6 +64,8 @@ public:
 
     /// The measurement field of kind; null when the tab has none.
     MeasurementEdit* GetMeasurementField(int kind) const;
+    /// While suppressed, showing or hiding the tab neither shows nor hides its tip; off at first.
+    void SetTipSuppressed(bool suppressed) { m_TipSuppressed = suppressed; }
 
 public slots:
     void HoverLeaveInSlot(MeasurementEdit* field);
@@ -124,6 +126,7 @@ private:
 
     Studies::Study* m_Study = nullptr;
     bool m_Updating = false;
+    bool m_TipSuppressed = false;
     QComboBox* m_Selector = nullptr;
     /// The pages, of which only the current analysis's is shown.
     QWidget* m_Pages = nullptr;

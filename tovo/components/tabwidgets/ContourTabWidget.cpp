@@ -561,6 +561,9 @@ void ContourTabWidget::visibilityChangedSlot(bool visible)
         ShowTip(tr("To start defining contours please select tooth on a contour tab."));
     else if ((stage == 3 || stage == 4) && p.currentToothIndex == NoTooth)
         ShowTip(tr("To change tooth axis please select tooth on a contour tab.\nThen clip teeth."));
+    // A finished segmentation shown again changes what the study's views show.
+    if (scene->IsSegmentationFinished())
+        m_Study->StateModified();
 }
 
 } // namespace Tovo::Components

@@ -250,16 +250,29 @@ void MeasurementsTabWidget::SetAllVisible(bool visible, int which)
         SetListVisible(m_PlanesList, scene->GetCustomPlanes(), visible, set);
     if (which & 8)
         SetListVisible(m_MeasurementsList, scene->GetMeasurements(), visible, set);
-    History::HistoryManager::GetInstance()->PushSet(set);
+    // A single list's change is recorded before its notifications; the change of all lists after
+    // them, and showing all keeps the lists quiet until the scene has notified.
+    const bool allLists = which == 15;
+    if (!allLists)
+        History::HistoryManager::GetInstance()->PushSet(set);
     // The events the changes posted run while the scene's notifications are still off.
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     scene->SetNotificationsOff(wasOff);
-    for (int i = 0; i < 4; ++i)
-        if (which & (1 << i))
-            lists[i]->blockSignals(false);
+    const auto unblock = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (which & (1 << i))
+                lists[i]->blockSignals(false);
+    };
+    const bool unblockAfter = allLists && visible;
+    if (!unblockAfter)
+        unblock();
     scene->StateModified();
     scene->UpdateState();
     scene->UpdateGeometry();
+    if (unblockAfter)
+        unblock();
+    if (allLists)
+        History::HistoryManager::GetInstance()->PushSet(set);
 }
 
 void MeasurementsTabWidget::HideAllClicked() { SetAllVisible(false, 15); }
