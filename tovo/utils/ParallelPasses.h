@@ -72,7 +72,8 @@ void ParallelPasses(std::size_t slabs, int passes, const Reads& reads, const Bod
     const std::size_t threadCount = std::min(Platform::WorkerThreads(), slabs);
     WorkerPool::Run(threadCount - 1, [&] {
         for (std::size_t i = next++; i < order.size(); i = next++) {
-            const auto [slab, pass] = order[i];
+            const std::size_t slab = order[i].first;
+            const int pass = order[i].second;
             for (int spin = 0; spin < 64 && !ready(slab, pass); ++spin)
                 std::this_thread::yield();
             if (!ready(slab, pass)) {
