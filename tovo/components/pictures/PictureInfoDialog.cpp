@@ -47,21 +47,27 @@ constexpr std::array<Kind, 14> Kinds = {{
     {QT_TRANSLATE_NOOP("Tovo::Components::PictureInfoDialog", "Left_In_Mounth"), false},
 }};
 
-/// The available area of the primary screen.
-QRect Desktop()
-{
-    return QApplication::primaryScreen()->availableGeometry();
-}
-
 /// A window of the size of its content, smaller by 100 on each side the desktop is smaller on.
 QSize FittedToDesktop(const QSize& content)
 {
-    const QRect desktop = Desktop();
+    const QRect desktop = QApplication::primaryScreen()->availableGeometry();
     return {desktop.width() < content.width() ? desktop.width() - 100 : content.width(),
             desktop.height() < content.height() ? desktop.height() - 100 : content.height()};
 }
 
 } // namespace
+
+void PictureInfoDialog::LayOutEditor(QDialog& dialog, QWidget* editor)
+{
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* apply = new QPushButton(tr("Apply"), &dialog);
+    auto* cancel = new QPushButton(tr("Cancel"), &dialog);
+    layout->addWidget(editor);
+    layout->addWidget(apply);
+    layout->addWidget(cancel);
+    connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}
 
 PictureInfoDialog::PictureInfoDialog(QWidget* parent, const QImage& picture, bool last)
     : QDialog(parent), picture(picture)
@@ -265,18 +271,11 @@ void PictureInfoDialog::CropButtonClick()
 void PictureInfoDialog::RotateButtonClick()
 {
     if (!picture.isNull()) {
-        const QRect desktop = Desktop();
+        const QRect desktop = QApplication::primaryScreen()->availableGeometry();
         QDialog dialog;
         dialog.setFixedSize(desktop.width() * 3 / 4, desktop.height() * 3 / 4);
-        auto* layout = new QVBoxLayout(&dialog);
         auto* rotate = new RotatePictureWidget(&dialog);
-        auto* apply = new QPushButton(tr("Apply"), &dialog);
-        auto* cancel = new QPushButton(tr("Cancel"), &dialog);
-        layout->addWidget(rotate);
-        layout->addWidget(apply);
-        layout->addWidget(cancel);
-        connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        LayOutEditor(dialog, rotate);
         rotate->SetImage(picture);
         if (dialog.exec() == QDialog::Accepted) {
             EditPicture([rotate](Images::InternalImage& edited) {
@@ -291,18 +290,11 @@ void PictureInfoDialog::RotateButtonClick()
 void PictureInfoDialog::AdjustmentButtonClick()
 {
     if (!picture.isNull()) {
-        const QRect desktop = Desktop();
+        const QRect desktop = QApplication::primaryScreen()->availableGeometry();
         QDialog dialog;
         dialog.resize(desktop.width() / 2, desktop.height() / 2);
-        auto* layout = new QVBoxLayout(&dialog);
         auto* adjustments = new AdjustmentPictureWidget(&dialog);
-        auto* apply = new QPushButton(tr("Apply"), &dialog);
-        auto* cancel = new QPushButton(tr("Cancel"), &dialog);
-        layout->addWidget(adjustments);
-        layout->addWidget(apply);
-        layout->addWidget(cancel);
-        connect(apply, &QPushButton::clicked, &dialog, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+        LayOutEditor(dialog, adjustments);
         adjustments->SetImage(picture);
         if (dialog.exec() == QDialog::Accepted) {
             EditPicture([adjustments](Images::InternalImage& edited) {

@@ -96,6 +96,8 @@ private:
     void EditPicture(const std::function<void(Images::InternalImage&)>& edit);
     /// The picture in the preview again, after an edit.
     void ShowPicture();
+    /// Lays out an editing widget over an Apply button, which accepts the dialog, and a Cancel button.
+    void LayOutEditor(QDialog& dialog, QWidget* editor);
 
     QLabel* nameLabel = nullptr;
     QLineEdit* nameEdit = nullptr;
