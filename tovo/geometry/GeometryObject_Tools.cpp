@@ -237,6 +237,12 @@ void GeometryObject::Smooth(int iterations)
             for (size_t v = from; v < to; ++v)
                 sums[v] = Lanes{};
             const Lanes* read = pass == 0 ? nullptr : arrays[(pass - 1) % 2].get();
+            // Adds a face's sum to the sums of those of its corners that are in which.
+            const auto addToCorners = [sums](const Lanes& sum, const std::int32_t* corners, unsigned which) {
+                for (int j = 0; j < 3; ++j)
+                    if ((which >> j) & 1u)
+                        sums[corners[j]] += sum;
+            };
             if (pass == 0) {
                 // The first walk reads the positions and counts the corners of each vertex in
                 // the fourth lane, whose counts are complete at the end of the slab's walk.
@@ -247,9 +253,7 @@ void GeometryObject::Smooth(int iterations)
                 chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
                     Lanes sum = position(corners[0]) + position(corners[1]) + position(corners[2]);
                     sum[3] = 1.0f;
-                    for (int j = 0; j < 3; ++j)
-                        if ((which >> j) & 1u)
-                            sums[corners[j]] += sum;
+                    addToCorners(sum, corners, which);
                 });
                 for (size_t v = from; v < to; ++v) {
                     const float count = sums[v][3];
@@ -258,10 +262,7 @@ void GeometryObject::Smooth(int iterations)
             } else {
                 // The fourth lanes add up to nothing that is used.
                 chunks.ForEachFace(from, to, [&](size_t, const std::int32_t* corners, unsigned which) {
-                    const Lanes sum = read[corners[0]] + read[corners[1]] + read[corners[2]];
-                    for (int j = 0; j < 3; ++j)
-                        if ((which >> j) & 1u)
-                            sums[corners[j]] += sum;
+                    addToCorners(read[corners[0]] + read[corners[1]] + read[corners[2]], corners, which);
                 });
             }
             // Scales the slab's sums by their weights and keeps the weights.
