@@ -107,6 +107,15 @@ const char* PassPlainText(const char* p, const char* end, char comma, std::size_
     return p;
 }
 
+// Adds count tokens to a list of entries of tokens tokens each: read counts the tokens passed in
+// the entry being read (0 .. tokens - 1), entries the entries completed.
+void PassTokens(int tokens, std::size_t count, int& read, std::size_t& entries)
+{
+    const std::size_t total = static_cast<std::size_t>(read) + count;
+    entries += total / static_cast<std::size_t>(tokens);
+    read = static_cast<int>(total % static_cast<std::size_t>(tokens));
+}
+
 } // namespace
 
 VRMLImporter::Tokenizer::Tokenizer(QIODevice& file) : m_Lines(file, kMaxVrmlLineLength) {}
@@ -227,15 +236,10 @@ bool VRMLImporter::Tokenizer::CountLineEntries(int tokens, int& read, std::size_
     const char* const begin = m_Line.data();
     const char* const end = begin + m_Line.size();
     const char* p = begin + m_Position;
-    const auto passed = [&](std::size_t count) {
-        const std::size_t total = static_cast<std::size_t>(read) + count;
-        entries += total / static_cast<std::size_t>(tokens);
-        read = static_cast<int>(total % static_cast<std::size_t>(tokens));
-    };
     for (;;) {
         std::size_t numbers = 0;
         p = PassPlainText(p, end, comma, numbers);
-        passed(numbers);
+        PassTokens(tokens, numbers, read, entries);
         if (p == end)
             break;
         const char c = *p;
@@ -253,7 +257,7 @@ bool VRMLImporter::Tokenizer::CountLineEntries(int tokens, int& read, std::size_
         } else {
             ++p;
         }
-        passed(1);
+        PassTokens(tokens, 1, read, entries);
     }
     m_Position = m_Line.size();
     return false;
@@ -284,9 +288,7 @@ void VRMLImporter::Tokenizer::CountPlainLines(int tokens, int& read, std::size_t
             numbers -= before;
             m_Lines.GiveBack(static_cast<std::size_t>(end - lineStart));
         }
-        const std::size_t total = static_cast<std::size_t>(read) + numbers;
-        entries += total / static_cast<std::size_t>(tokens);
-        read = static_cast<int>(total % static_cast<std::size_t>(tokens));
+        PassTokens(tokens, numbers, read, entries);
         if (stop != end)
             return;
     }
