@@ -335,18 +335,11 @@ void PersonalInformationDialog::PickPictureFromDisc()
     info.SetName(file.completeBaseName());
     if (info.exec() != QDialog::Accepted)
         return;
-    auto named = std::make_unique<QImage>(info.GetImage());
-    auto added = std::make_unique<Images::InternalImage>(scene, -1);
-    // Taken over on success only.
-    if (!added->LoadFromQImage(named.get(), info.GetName().toStdWString(), info.GetDescription().toStdWString(), true,
-                               false)) {
+    Images::InternalImage* stored = info.CreatePicture(scene, false).release();
+    if (!stored) {
         QMessageBox::critical(this, tr("Add picture to the model"), tr("File load error"));
         return;
     }
-    named.release();
-    added->SetCalibrated(info.IsCalibrated());
-    added->SetCephalometryPicture(info.IsCephalometryPicture());
-    Images::InternalImage* stored = added.release();
     auto* set = new History::HistorySet;
     scene->AddInternalImage(stored, set, false);
     study->NumberPictures();

@@ -122,6 +122,19 @@ void PictureInfoDialog::EditPicture(const std::function<void(Images::InternalIma
         picture = *result;
 }
 
+std::unique_ptr<Images::InternalImage> PictureInfoDialog::CreatePicture(Geometry::Geometry* scene, bool xRay) const
+{
+    auto copy = std::make_unique<QImage>(picture);
+    auto created = std::make_unique<Images::InternalImage>(scene, -1);
+    // The copy is taken over on success only.
+    if (!created->LoadFromQImage(copy.get(), GetName().toStdWString(), GetDescription().toStdWString(), true, xRay))
+        return nullptr;
+    copy.release();
+    created->SetCalibrated(calibrated);
+    created->SetCephalometryPicture(cephalometryPicture);
+    return created;
+}
+
 void PictureInfoDialog::ShowPicture()
 {
     preview->setGeometry(355, 30, 300, 370);

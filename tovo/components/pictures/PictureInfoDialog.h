@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -14,6 +15,9 @@ class QPushButton;
 class QScrollArea;
 class QTextEdit;
 
+namespace Tovo::Geometry {
+class Geometry;
+}
 namespace Tovo::Images {
 class InternalImage;
 }
@@ -44,6 +48,10 @@ public:
     bool IsCalibrated() const { return calibrated; }
     /// Whether the calibration marked the picture as the cephalometry picture.
     bool IsCephalometryPicture() const { return cephalometryPicture; }
+    /// The form's picture, name and description as a new picture of scene (xRay: kept without
+    /// reduction), calibrated and marked as the cephalometry picture as the form left it; null
+    /// when the picture cannot be loaded.
+    std::unique_ptr<Images::InternalImage> CreatePicture(Geometry::Geometry* scene, bool xRay) const;
     /// The calibration viewer of CalibrateButtonClick (null before it).
     ViewPictureWidget* GetCalibrationViewer() const { return calibrationViewer; }
 

@@ -446,17 +446,11 @@ void PictureTabWidget::AddPictureActionTriggered()
             break;
         if (result != QDialog::Accepted)
             continue;
-        auto* picture = new Images::InternalImage(scene, -1);
-        auto* copy = new QImage(dialog.GetImage());
-        if (!picture->LoadFromQImage(copy, dialog.GetName().toStdWString(), dialog.GetDescription().toStdWString(),
-                                     true, dialog.xRay)) {
-            delete copy;
-            delete picture;
+        Images::InternalImage* picture = dialog.CreatePicture(scene, dialog.xRay).release();
+        if (!picture) {
             QMessageBox::critical(this, tr("Add picture to the model"), tr("File load error"));
             continue;
         }
-        picture->SetCalibrated(dialog.IsCalibrated());
-        picture->SetCephalometryPicture(dialog.IsCephalometryPicture());
         scene->AddInternalImage(picture, set, false);
         study->NumberPictures();
         // A picture calibrated as the cephalometry picture is the one the scene works with.
