@@ -43,13 +43,24 @@ protected:
 
     static QString Shots() { return Tovo::Test::ScreenshotFolder("screenshots/overlay-texts") + '/'; }
 
+    /// The DICOM layout shown, and the mandible's curve chosen on its axial slice as a user does;
+    /// the caller checks the curve.
+    void ChooseMandibleCurveOnTheDICOMLayout()
+    {
+        ClickToolButton(window, "DICOM view");
+        dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+        ASSERT_NE(dicom, nullptr);
+        Tovo::Test::ChooseMandibleCurve(dicom->GetAxialView());
+    }
+
     MainWindow window;
+    Tovo::Components::DICOMViewWidget* dicom = nullptr;
 };
 
 TEST_F(MainWindowOverlayTexts, TheSlicesRulerStandsOffTheInformationPanel)
 {
     ClickToolButton(window, "DICOM view");
-    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
+    dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
     ASSERT_NE(dicom, nullptr);
     DICOMWidget* views[] = {dicom->GetAxialView(), dicom->GetCoronalView(), dicom->GetSagittalView()};
     const char* names[] = {"axial", "coronal", "sagittal"};
@@ -79,10 +90,7 @@ TEST_F(MainWindowOverlayTexts, TheSlicesRulerStandsOffTheInformationPanel)
 
 TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
 {
-    ClickToolButton(window, "DICOM view");
-    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
-    ASSERT_NE(dicom, nullptr);
-    Tovo::Test::ChooseMandibleCurve(dicom->GetAxialView());
+    ChooseMandibleCurveOnTheDICOMLayout();
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(dicom->GetAxialView()->GetViewState().curveMode);
@@ -122,13 +130,10 @@ TEST_F(MainWindowOverlayTexts, TheToothNumbersStandOffTheInformationPanel)
 
 TEST_F(MainWindowOverlayTexts, TheToothIconsLeaveTheInformationPanelClear)
 {
-    ClickToolButton(window, "DICOM view");
-    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
-    ASSERT_NE(dicom, nullptr);
-    DICOMWidget* axial = dicom->GetAxialView();
-    Tovo::Test::ChooseMandibleCurve(axial);
+    ChooseMandibleCurveOnTheDICOMLayout();
     if (HasFatalFailure())
         return;
+    DICOMWidget* axial = dicom->GetAxialView();
     ASSERT_TRUE(axial->GetViewState().curveMode);
     const QImage shown = Tovo::Test::SettledOnScreen(axial);
     shown.save(Shots() + "dicom-axial-icons.png");
@@ -156,13 +161,10 @@ TEST_F(MainWindowOverlayTexts, TheToothIconsLeaveTheInformationPanelClear)
 
 TEST_F(MainWindowOverlayTexts, AMeasurementsLengthStandsOverTheToothIcons)
 {
-    ClickToolButton(window, "DICOM view");
-    auto* dicom = qobject_cast<Tovo::Components::DICOMViewWidget*>(window.CurrentView());
-    ASSERT_NE(dicom, nullptr);
-    DICOMWidget* axial = dicom->GetAxialView();
-    Tovo::Test::ChooseMandibleCurve(axial);
+    ChooseMandibleCurveOnTheDICOMLayout();
     if (HasFatalFailure())
         return;
+    DICOMWidget* axial = dicom->GetAxialView();
     const QImage before = Tovo::Test::SettledOnScreen(axial);
     const std::vector<QRectF>& teeth = axial->GetToothNumberBoxes();
     ASSERT_FALSE(teeth.empty()) << "no tooth number is written";
