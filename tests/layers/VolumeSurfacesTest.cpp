@@ -514,6 +514,51 @@ TEST(VolumeSurfaceSweeps, MatchTheLiteralReferenceOnRandomStacks)
     }
 }
 
+#if defined(__linux__)
+TEST(VolumeSurfaceSweeps, ThreadsThatSweepSeveralSlabsGiveTheArraysOfOneSweep)
+{
+    // A thread keeps its corner maps from one slab to the next it takes: on one core it sweeps
+    // every slab after the one before it, on two mostly not. One plane a slab puts a slab
+    // boundary on every edge, and the dense noise gives corners where two cones touch there, so
+    // that a slab takes corners of both kinds from the slab before it; with a few planes a slab
+    // each map holds the corners of several edges of a slab before the next slab takes it.
+    constexpr std::uint32_t w = 37, h = 29, n = 23;
+    Stack stack(w, h, n);
+    std::mt19937 random(20261231);
+    std::bernoulli_distribution pick(0.6);
+    for (std::uint32_t s = 0; s < n; ++s)
+        for (std::uint32_t r = 0; r < h; ++r)
+            for (std::uint32_t c = 0; c < w; ++c)
+                stack.Set(s, r, c, pick(random));
+    LayerContainer volume;
+    volume.SetIsoGrid(5.0f, 4.0f, 3.0f, 0.25f, 0.3f, 0.4f);
+    const Reference ref = ReferenceSweep(stack, 5.0f, 4.0f, 3.0f, 0.25f, 0.3f, 0.4f);
+    for (const auto& [cores, slabCount] : {std::pair<std::size_t, std::size_t>{1, n + 1}, {1, 6}, {2, n + 1}, {2, 6}}) {
+        Tovo::Test::CoreBinding binding(cores);
+        ASSERT_TRUE(binding.Bound());
+        SCOPED_TRACE(testing::Message() << binding.Cores() << " cores, " << slabCount << " slabs");
+        std::int32_t triangles = -1, vertices = -1;
+        LayerContainer::VoxelFaceSlabs slabs;
+        ASSERT_TRUE(volume.CountVoxelFaces(stack.Planes(), w, h, slabs, triangles, vertices, slabCount));
+        ASSERT_EQ(slabs.size(), slabCount);
+        ASSERT_TRUE(std::any_of(slabs.begin(), slabs.end(), [](const auto& slab) { return !slab.pinchedEdges.empty(); }));
+        ASSERT_EQ(std::size_t(triangles), ref.faces.size());
+        ASSERT_EQ(std::size_t(vertices), ref.positions.size());
+        std::vector<Face> faces(ref.faces.size());
+        std::vector<Vertex> verts(ref.positions.size());
+        ASSERT_TRUE(volume.BuildVoxelFaces(stack.Planes(), w, h, slabs, faces.data(), verts.data(), nullptr, nullptr));
+        for (std::size_t f = 0; f < ref.faces.size(); ++f)
+            for (int j = 0; j < 3; ++j)
+                ASSERT_EQ(faces[f].corners[j], ref.faces[f].corners[j]) << "face " << f;
+        for (std::size_t v = 0; v < ref.positions.size(); ++v) {
+            ASSERT_FLOAT_EQ(verts[v].position.x, ref.positions[v].x) << "vertex " << v;
+            ASSERT_FLOAT_EQ(verts[v].position.y, ref.positions[v].y) << "vertex " << v;
+            ASSERT_FLOAT_EQ(verts[v].position.z, ref.positions[v].z) << "vertex " << v;
+        }
+    }
+}
+#endif
+
 TEST(VolumeSurfaceSweeps, SmallSelectionsGiveTheirFaceAndCornerCounts)
 {
     struct Case {

@@ -352,9 +352,11 @@ public:
     /// Thins a stack of bit planes (bottom first) in place: removes spurs, then voxels that touch
     /// the plane below only along an edge or at a corner; clear stands for the missing neighbours.
     /// The planes are thinned on parallel threads with the result of the one-by-one sweeps;
-    /// false, with the planes unchanged, when the memory for that cannot be had.
+    /// false, with the planes unchanged, when the memory for that cannot be had. The sweeps keep
+    /// a copy of every plane: in scratch when given (planes.size() x (width x height / 32 + 1)
+    /// words they may write over), otherwise in memory of their own.
     static bool FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
-                              std::uint32_t width, std::uint32_t height);
+                              std::uint32_t width, std::uint32_t height, std::uint32_t* scratch = nullptr);
 
     // ---------------------------------------------------------------------------------------
     // Section and curve recording (LayerContainer_Sections.cpp)
@@ -675,19 +677,39 @@ public:
     // ---------------------------------------------------------------------------------------
 
     /// Vertex indices of the grid corners of one slice-edge plane of a surface build: corner
-    /// (x, y) at x + y x (width + 1), and a second sheet of the same size after the first one for
-    /// the second vertex of corners where two cones of faces touch. An entry holds one more than
+    /// (x, y) at x + y x (width + 1), and a second sheet of the same size (after the first one,
+    /// or elsewhere in a block) for the second vertex of corners where two cones of faces touch;
+    /// a corner's place counts the places of the first sheet before those of the second. An
+    /// entry holds one more than
     /// its index; an entry not above `first` belongs to an earlier plane (or to none: the map
     /// starts all zero) and counts as absent, so the map is emptied without touching its
     /// entries, and the pages of it that no corner reaches are never written.
     struct IsoVertexMap {
-        Tovo::Utils::ZeroedArray<std::int32_t> indices;
+        /// The entries when the map has its own (Reset without a block).
+        Tovo::Utils::ZeroedArray<std::int32_t> storage;
+        /// The first sheet's entries.
+        std::int32_t* indices = nullptr;
+        /// The number of places, both sheets.
         std::size_t entries = 0;
         std::uint32_t stride = 0;
         std::size_t sheetSize = 0;
+        /// How far a corner's entry in the second sheet lies after its entry in the first.
+        std::size_t secondSheet = 0;
         std::int32_t first = 0;
-        /// Sizes the map for a grid of width x height cells, every corner absent.
+        /// The number of places of a map for a grid of width x height cells.
+        static std::size_t EntryCount(std::uint32_t width, std::uint32_t height);
+        /// Sizes the map for a grid of width x height cells in entries of its own, every corner
+        /// absent; false when out of memory.
         bool Reset(std::uint32_t width, std::uint32_t height);
+        /// Sizes the map for a grid of width x height cells in a block the caller keeps: the
+        /// first sheet at sheets, the second one secondSheet entries after it, their entries
+        /// zero or not above first.
+        void Reset(std::uint32_t width, std::uint32_t height, std::int32_t* sheets, std::size_t secondSheet);
+        /// The entry of the corner at a place.
+        std::int32_t& At(std::size_t place)
+        {
+            return indices[place < sheetSize ? place : place - sheetSize + secondSheet];
+        }
         /// Empties the map; the indices handed out from now on are at least next.
         void Restart(std::int32_t next) { first = next; }
     };

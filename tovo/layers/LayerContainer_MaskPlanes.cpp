@@ -13,6 +13,7 @@
 #include "tovo/utils/ParallelSlabs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -88,40 +89,84 @@ bool IsCornerContact(const BitPlane& plane, const BitPlane& below, const BitPlan
 // plane's voxels only; the caller keeps those of the visited rows and columns). A word whose
 // screen is empty keeps all its bits, since testing them one by one changes nothing.
 struct PlaneWords {
+    using Word = std::uint32_t;
+
     const std::uint32_t* plane;
     const std::uint32_t* below;
     std::int64_t count;
     std::int64_t width;
 
     // The plane's (or the plane below's) bits at the voxels of word k moved by offset.
-    std::uint32_t At(std::int64_t k, std::int64_t offset) const { return Bits32(plane, count, k * 32 + offset); }
-    std::uint32_t Below(std::int64_t k, std::int64_t offset) const
+    Word At(std::int64_t k, std::int64_t offset) const { return Bits32(plane, count, k * 32 + offset); }
+    Word Below(std::int64_t k, std::int64_t offset) const { return Bits32(below, count, k * 32 + offset); }
+    std::int64_t Width() const { return width; }
+    // Word k of another plane of the stack.
+    static Word Of(const std::uint32_t* words, std::int64_t k) { return words[k]; }
+};
+
+// Four consecutive words of a plane's bits as one vector.
+using Words4 = std::uint32_t __attribute__((vector_size(16)));
+
+// PlaneWords for words k .. k + 3 at once, each lane what PlaneWords gives for its word, for
+// words whose moved bits all lie inside the plane (Inside).
+struct PlaneWords4 {
+    using Word = Words4;
+
+    const PlaneWords& words;
+
+    // Whether the moved bits of words k .. k + 3 lie inside the plane for every offset of a
+    // screen (at most a row and a column).
+    bool Inside(std::int64_t k) const
     {
-        return Bits32(below, count, k * 32 + offset);
+        const std::int64_t reach = (words.width + 1) / 32 + 1;
+        return k >= reach && k + 4 + reach < words.count;
+    }
+    std::int64_t Width() const { return words.width; }
+    Word At(std::int64_t k, std::int64_t offset) const { return Moved(words.plane, k, offset); }
+    Word Below(std::int64_t k, std::int64_t offset) const { return Moved(words.below, k, offset); }
+    static Word Of(const std::uint32_t* bits, std::int64_t k)
+    {
+        Word word;
+        std::memcpy(&word, bits + k, sizeof word);
+        return word;
+    }
+    // Lane j: bits 32 (k + j) + offset on of the plane, as Bits32 reads them.
+    static Word Moved(const std::uint32_t* bits, std::int64_t k, std::int64_t offset)
+    {
+        const std::int64_t first = k + (offset >> 5);
+        const unsigned shift = static_cast<unsigned>(offset & 31);
+        const Word low = Of(bits, first);
+        if (shift == 0)
+            return low;
+        return (low >> shift) | (Of(bits, first + 1) << (32 - shift));
     }
 };
 
 // At most two of six neighbours set: not three or more, counted by two full adders.
-std::uint32_t SpurWord(const PlaneWords& p, const std::uint32_t* above, std::int64_t k)
+template <typename Words>
+typename Words::Word SpurWord(const Words& p, const std::uint32_t* above, std::int64_t k)
 {
-    const std::uint32_t a = p.At(k, -1), b = p.At(k, 1), c = p.At(k, -p.width);
-    const std::uint32_t d = p.At(k, p.width), e = p.Below(k, 0), f = above[k];
-    const std::uint32_t s0 = a ^ b ^ c, c0 = (a & b) | (c & (a ^ b));
-    const std::uint32_t s1 = d ^ e ^ f, c1 = (d & e) | (f & (d ^ e));
+    using Word = typename Words::Word;
+    const Word a = p.At(k, -1), b = p.At(k, 1), c = p.At(k, -p.Width());
+    const Word d = p.At(k, p.Width()), e = p.Below(k, 0), f = Words::Of(above, k);
+    const Word s0 = a ^ b ^ c, c0 = (a & b) | (c & (a ^ b));
+    const Word s1 = d ^ e ^ f, c1 = (d & e) | (f & (d ^ e));
     return ~((c0 & c1) | ((c0 | c1) & (s0 | s1)));
 }
 
 // IsCornerContact for 32 voxels at once.
-std::uint32_t CornerContactWord(const PlaneWords& p, const std::uint32_t*, std::int64_t k)
+template <typename Words>
+typename Words::Word CornerContactWord(const Words& p, const std::uint32_t*, std::int64_t k)
 {
-    const std::int64_t w = p.width;
-    const std::uint32_t qC = p.Below(k, 0);
-    std::uint32_t hit = 0;
+    using Word = typename Words::Word;
+    const std::int64_t w = p.Width();
+    const Word qC = p.Below(k, 0);
+    Word hit = qC & 0u;
     static const int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     for (const auto& d : diagonals) {
         const std::int64_t rowStep = d[0] * w, columnStep = d[1];
-        const std::uint32_t e1 = p.At(k, rowStep), e2 = p.At(k, columnStep), g = p.At(k, rowStep + columnStep);
-        const std::uint32_t qE1 = p.Below(k, rowStep), qE2 = p.Below(k, columnStep);
+        const Word e1 = p.At(k, rowStep), e2 = p.At(k, columnStep), g = p.At(k, rowStep + columnStep);
+        const Word qE1 = p.Below(k, rowStep), qE2 = p.Below(k, columnStep);
         hit |= g & ~e1 & ~e2;
         hit |= p.Below(k, rowStep + columnStep) & (~e1 | (~qE1 & ~g)) & (~e2 | (~qE2 & ~g)) & (~qC | (~qE1 & ~qE2));
     }
@@ -130,19 +175,21 @@ std::uint32_t CornerContactWord(const PlaneWords& p, const std::uint32_t*, std::
     return hit;
 }
 
-// A thinning: its test of one voxel, its screen of one word, and whether the test reads the
-// plane above. The spur test is monotone: it only ever marks more voxels as the planes lose
-// voxels, so thinning a plane until nothing changes leaves the same voxels whatever the order of
-// the visits: the largest set of the plane's voxels none of which the test marks. The
-// corner-contact test is not, and reads only the plane and the plane below.
+// A thinning: its test of one voxel, its screen of one word and of four words at once, and
+// whether the test reads the plane above. The spur test is monotone: it only ever marks more
+// voxels as the planes lose voxels, so thinning a plane until nothing changes leaves the same
+// voxels whatever the order of the visits: the largest set of the plane's voxels none of which
+// the test marks. The corner-contact test is not, and reads only the plane and the plane below.
 struct Thinning {
     BitTest test;
     std::uint32_t (*screen)(const PlaneWords& plane, const std::uint32_t* above, std::int64_t k);
+    Words4 (*screen4)(const PlaneWords4& plane, const std::uint32_t* above, std::int64_t k);
     bool readsAbove;
 };
 
-constexpr Thinning SpurThinning{IsSpur, SpurWord, true};
-constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord, false};
+constexpr Thinning SpurThinning{IsSpur, SpurWord<PlaneWords>, SpurWord<PlaneWords4>, true};
+constexpr Thinning CornerContactThinning{IsCornerContact, CornerContactWord<PlaneWords>,
+                                         CornerContactWord<PlaneWords4>, false};
 
 // Per word of a width x height plane: the voxels a thinning visits (not in the outer rows and
 // columns).
@@ -173,12 +220,19 @@ int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, con
                 dirty[k >> 5] |= 1u << (k & 31);
             }
     };
+    // The first pass screens four words at once, when the first of them with voxels is reached:
+    // each keeps its screen until a voxel cleared since marks it, after which it is screened
+    // as it then stands.
+    const PlaneWords4 four{words};
+    std::int64_t block = -1;
+    Words4 blockScreens{};
     int total = 0;
     for (bool first = true;; first = false) {
         int cleared = 0;
         for (std::int64_t k = 0; k < words.count; ++k) {
             std::uint32_t& flag = dirty[k >> 5];
-            if (!first && !((flag >> (k & 31)) & 1u)) {
+            const bool wasMarked = (flag >> (k & 31)) & 1u;
+            if (!first && !wasMarked) {
                 // Nothing marked from here to the end of this word of flags.
                 if ((flag >> (k & 31)) == 0)
                     k |= 31;
@@ -188,7 +242,17 @@ int ThinPlane(BitPlane& plane, const BitPlane& below, const BitPlane& above, con
             const std::uint32_t bits = plane.words[k] & visited[std::size_t(k)];
             if (bits == 0)
                 continue;
-            const std::uint32_t marked = bits & thinning.screen(words, above.words, k);
+            std::uint32_t screen;
+            if (first && !wasMarked && four.Inside(k & ~std::int64_t(3))) {
+                if ((k & ~std::int64_t(3)) != block) {
+                    block = k & ~std::int64_t(3);
+                    blockScreens = thinning.screen4(four, above.words, block);
+                }
+                screen = blockScreens[k & 3];
+            } else {
+                screen = thinning.screen(words, above.words, k);
+            }
+            const std::uint32_t marked = bits & screen;
             if (marked == 0)
                 continue;
             // From the first marked voxel on, one by one: a cleared voxel changes the tests of
@@ -275,7 +339,8 @@ private:
 // per 4 KiB of it left the other cores idle), the voxels a plane below has lost in the sweep,
 // the words each plane's thinning is to visit again and the work list of the spur thinning.
 struct SweepBuffers {
-    std::unique_ptr<std::uint32_t[]> found;
+    std::unique_ptr<std::uint32_t[]> ownFound;
+    std::uint32_t* found = nullptr;
     std::vector<std::uint32_t> lost, dirty;
     PeelQueue queue;
 };
@@ -302,7 +367,7 @@ void SweepPlanes(const std::vector<std::uint32_t*>& planes, const std::uint32_t*
     std::vector<int> cleared(count, 0);
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
-    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.get() + i * words, width}; };
+    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found + i * words, width}; };
     const std::size_t flagWords = words / 32 + 1;
     const auto dirty = [&](std::size_t i) { return buffers.dirty.data() + i * flagWords; };
     // The copy of a plane that has changed, once no thinning of this sweep reads it any more.
@@ -375,7 +440,7 @@ void ThinCornerContacts(const std::vector<std::uint32_t*>& planes, const std::ui
     const std::size_t words = visited.size();
     // The clear plane is only read.
     const BitPlane none{const_cast<std::uint32_t*>(clear), width};
-    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found.get() + i * words, width}; };
+    const auto foundPlane = [&](std::size_t i) { return BitPlane{buffers.found + i * words, width}; };
     const std::size_t flagWords = words / 32 + 1;
     const auto dirty = [&](std::size_t i) { return buffers.dirty.data() + i * flagWords; };
     std::vector<int> cleared(count, 0);
@@ -512,7 +577,7 @@ void LayerContainer::FillLayerBitBuffer(const std::uint16_t* samples, std::uint1
 }
 
 bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, const std::uint32_t* clear,
-                                   std::uint32_t width, std::uint32_t height)
+                                   std::uint32_t width, std::uint32_t height, std::uint32_t* scratch)
 {
     Tovo::Utils::WriteLog("Filter bitmaps started");
     if (width < 3 || height < 3 || !clear)
@@ -523,7 +588,9 @@ bool LayerContainer::FilterBitmaps(const std::vector<std::uint32_t*>& planes, co
     bool allocated = true;
     try {
         visited = VisitedVoxels(width, height);
-        buffers.found = Tovo::Utils::NewLargeArray<std::uint32_t>(planes.size() * visited.size());
+        if (!scratch)
+            buffers.ownFound = Tovo::Utils::NewLargeArray<std::uint32_t>(planes.size() * visited.size());
+        buffers.found = scratch ? scratch : buffers.ownFound.get();
         buffers.lost.resize(visited.size());
         buffers.dirty.resize(planes.size() * (visited.size() / 32 + 1));
     } catch (const std::bad_alloc&) {

@@ -17,11 +17,13 @@
 #include "tovo/utils/ParallelSlabs.h"
 #include "tovo/utils/Platform.h"
 #include "tovo/utils/Progress.h"
+#include "tovo/utils/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -148,9 +150,21 @@ bool ColumnMasks(std::uint32_t width, std::uint32_t height, std::vector<std::uin
 struct EdgeMaps {
     LayerContainer::IsoVertexMap maps[2];
 
-    bool Reset(std::uint32_t width, std::uint32_t height)
+    // Puts the maps of worker w of workers in a block of entries, all zero, that holds first the
+    // first sheets of all the workers' maps, then the second ones (which only the corners where
+    // two cones touch reach, so that those pages are seldom written).
+    void Reset(std::uint32_t width, std::uint32_t height, std::int32_t* block, std::size_t w, std::size_t workers)
     {
-        return maps[0].Reset(width, height) && maps[1].Reset(width, height);
+        const std::size_t sheet = LayerContainer::IsoVertexMap::EntryCount(width, height) / 2;
+        for (std::size_t m = 0; m < 2; ++m)
+            maps[m].Reset(width, height, block + (2 * w + m) * sheet, 2 * workers * sheet);
+    }
+    // Empties the maps for a slab whose sweep starts with the corners of index from on: those
+    // of its first edge that the slab before made (from on) and its own (next on).
+    void Restart(std::int32_t from, std::int32_t next)
+    {
+        maps[0].Restart(from);
+        maps[1].Restart(next);
     }
     LayerContainer::IsoVertexMap& Of(std::uint32_t edge, std::uint32_t slice)
     {
@@ -431,6 +445,11 @@ void CopyBitBlock(const std::uint32_t* from, const BitBlock& source, std::uint32
 // has just made it, while it is still in that core's cache.
 class MarginPlanes {
 public:
+    // The words of one plane of width x height voxels inside its margin.
+    static std::size_t OuterWords(std::uint32_t width, std::uint32_t height)
+    {
+        return (std::size_t(width) + 2) * (std::size_t(height) + 2) / 32 + 1;
+    }
     // Room for count planes of width x height voxels; false when out of memory.
     bool Reset(std::size_t count, std::uint32_t width, std::uint32_t height)
     {
@@ -438,7 +457,7 @@ public:
         m_height = height;
         m_words = std::size_t(width) * height / 32 + 1;
         m_outerWidth = std::size_t(width) + 2;
-        m_outerWords = m_outerWidth * (std::size_t(height) + 2) / 32 + 1;
+        m_outerWords = OuterWords(width, height);
         m_wide = Tovo::Utils::NewLargeArray<std::uint32_t>(m_outerWords * count);
         if (!m_wide) {
             Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (%u)", width);
@@ -455,11 +474,15 @@ public:
         std::fill(m_planes[i], m_planes[i] + m_outerWords, 0u);
         CopyBitBlock(plane, Inner(), m_planes[i], Outer(), m_width, m_height);
     }
+    // Clears plane i.
+    void Clear(std::size_t i) { std::fill(m_planes[i], m_planes[i] + m_outerWords, 0u); }
     // Thins the planes put in and writes them back into planes, side by side, then gives back
-    // the wide planes' memory; false when out of memory.
+    // the wide planes' memory; false when out of memory. Until the planes are written, the
+    // thinning keeps its copies of the wide planes in them, each OuterWords from the one before.
     bool ThinInto(const std::vector<std::uint32_t*>& planes)
     {
-        if (!LayerContainer::FilterBitmaps(m_planes, m_planes.back(), std::uint32_t(m_outerWidth), m_height + 2))
+        if (!LayerContainer::FilterBitmaps(m_planes, m_planes.back(), std::uint32_t(m_outerWidth), m_height + 2,
+                                           planes.front()))
             return false;
         Tovo::Utils::ParallelSlabs(m_planes.size(), 1, [&](std::size_t from, std::size_t to) {
             for (std::size_t i = from; i < to; ++i) {
@@ -520,15 +543,26 @@ LayerContainer::VoxelFaceSlabs SplitIntoSlabs(std::size_t planes, std::size_t sl
     return result;
 }
 
-// Calls work(k) for every slab k, each taken by the next thread that is free; true when every
-// call was.
+// The number of threads ForEachSlab runs slabs slabs on.
+std::size_t SlabWorkers(std::size_t slabs)
+{
+    return std::min(Tovo::Utils::Platform::WorkerThreads(), slabs);
+}
+
+// Calls work(k, worker) for every slab k, the slabs taken in order, each by the next thread
+// that is free; worker numbers the thread (below SlabWorkers), so that a thread can keep what
+// it has made for one slab for the next one it takes. True when every call was.
 template <typename Work>
 bool ForEachSlab(std::size_t slabs, const Work& work)
 {
+    if (slabs == 0)
+        return true;
     std::vector<char> done(slabs, 0);
-    Tovo::Utils::ParallelSlabs(slabs, 1, [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k)
-            done[k] = work(k) ? 1 : 0;
+    std::atomic<std::size_t> next{0}, workers{0};
+    Tovo::Utils::WorkerPool::Run(SlabWorkers(slabs) - 1, [&] {
+        const std::size_t worker = workers++;
+        for (std::size_t k = next++; k < slabs; k = next++)
+            done[k] = work(k, worker) ? 1 : 0;
     });
     return std::all_of(done.begin(), done.end(), [](char ok) { return ok != 0; });
 }
@@ -544,7 +578,7 @@ inline std::int32_t IsoVertex(const IsoGrid& grid, std::uint32_t x, std::uint32_
                               LayerContainer::IsoVertexMap& map, Vertex* vertices, std::int32_t& count,
                               std::uint32_t sheet)
 {
-    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.secondSheet];
     if (entry > map.first)
         return entry - 1;
     vertices[count] = Vertex(Tovo::Math::Point(grid.originX - static_cast<float>(x) * grid.scaleX,
@@ -556,20 +590,35 @@ inline std::int32_t IsoVertex(const IsoGrid& grid, std::uint32_t x, std::uint32_
 
 } // namespace
 
+std::size_t LayerContainer::IsoVertexMap::EntryCount(std::uint32_t width, std::uint32_t height)
+{
+    return 2 * std::size_t(width + 1) * (height + 1);
+}
+
 bool LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t height)
+{
+    storage = Tovo::Utils::NewZeroedArray<std::int32_t>(EntryCount(width, height));
+    Reset(width, height, storage.get(), EntryCount(width, height) / 2);
+    if (!storage)
+        entries = 0;
+    return storage != nullptr;
+}
+
+void LayerContainer::IsoVertexMap::Reset(std::uint32_t width, std::uint32_t height, std::int32_t* sheets,
+                                         std::size_t second)
 {
     stride = width + 1;
     sheetSize = std::size_t(width + 1) * (height + 1);
+    secondSheet = second;
     first = 0;
-    indices = Tovo::Utils::NewZeroedArray<std::int32_t>(2 * sheetSize);
-    entries = indices ? 2 * sheetSize : 0;
-    return indices != nullptr;
+    indices = sheets;
+    entries = EntryCount(width, height);
 }
 
 void LayerContainer::AddIsoVertexKey(std::uint32_t x, std::uint32_t y, IsoVertexMap& map,
                                      std::int32_t& counter, std::uint32_t sheet) const
 {
-    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.sheetSize];
+    std::int32_t& entry = map.indices[x + std::size_t(y) * map.stride + sheet * map.secondSheet];
     if (entry <= map.first)
         entry = ++counter;
 }
@@ -605,7 +654,7 @@ bool LayerContainer::CountVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         return false;
     }
     slabs = SplitIntoSlabs(planes.size(), slabCount);
-    const bool counted = ForEachSlab(slabs.size(), [&](std::size_t k) {
+    const bool counted = ForEachSlab(slabs.size(), [&](std::size_t k, std::size_t) {
         VoxelFaceSlab& slab = slabs[k];
         CornerBits corners;
         if (!corners.Reset(width, height))
@@ -691,18 +740,34 @@ bool LayerContainer::BuildVoxelFaces(const std::vector<std::uint32_t*>& planes, 
         firstVertex[k + 1] = firstVertex[k] + slabs[k].vertices;
     }
     const IsoGrid grid{m_fIsoOriginX, m_fIsoOriginY, m_fIsoOriginZ, m_fIsoScaleX, m_fIsoScaleY, m_fIsoScaleZ};
-    const bool built = ForEachSlab(slabs.size(), [&](std::size_t k) {
+    // Each thread keeps its edge maps from one slab to the next, so that only as many maps are
+    // made as there are threads, all in one block on huge pages: most of a map's pages are
+    // written, so a fault per small page would cost more than the whole sweep. The slab that
+    // follows the thread's last one takes the maps as that one left them: the map of its first
+    // edge holds the corners that slab made there, with higher indices than any the thread made
+    // before. After any other slab the thread's maps hold indices below those of the slab
+    // before, so restarting them above those empties them.
+    const std::size_t workers = SlabWorkers(slabs.size());
+    const auto block =
+        Tovo::Utils::NewZeroedLargeArray<std::int32_t>(2 * workers * IsoVertexMap::EntryCount(width, height));
+    std::vector<EdgeMaps> edgeMaps(block ? workers : 0);
+    std::vector<std::size_t> lastSlab(edgeMaps.size(), SIZE_MAX);
+    for (std::size_t w = 0; w < edgeMaps.size(); ++w)
+        edgeMaps[w].Reset(width, height, block.get(), w, workers);
+    const bool built = block && ForEachSlab(slabs.size(), [&](std::size_t k, std::size_t worker) {
         const VoxelFaceSlab& slab = slabs[k];
-        EdgeMaps edges;
-        if (!edges.Reset(width, height))
-            return false;
+        EdgeMaps& edges = edgeMaps[worker];
+        if (k == 0 || lastSlab[worker] + 1 != k)
+            edges.Restart(static_cast<std::int32_t>(k > 0 ? firstVertex[k - 1] : 0),
+                          static_cast<std::int32_t>(firstVertex[k]));
+        lastSlab[worker] = k;
         // The first edge's corners made by the slab before, at their places in the arrays.
         if (k > 0) {
             IsoVertexMap& first = edges.maps[0];
             for (const auto& [place, own] : slabs[k - 1].endCorners) {
                 if (place >= first.entries)
                     return false;
-                first.indices[place] = static_cast<std::int32_t>(firstVertex[k - 1] + own) + 1;
+                first.At(place) = static_cast<std::int32_t>(firstVertex[k - 1] + own) + 1;
             }
         }
         PinchedCorners pinched(planes, width, height, firstColumn, nullptr, &slab.pinchedEdges);
@@ -876,13 +941,14 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (m_pProgress)
         m_pProgress->SetRange(0, finalValue);
 
-    // The bit planes of the grid slices in one block (so that it goes back to the system as a
-    // whole when the corners are built, for the smoothing to take), selected as slabs on
-    // parallel threads, two slabs a thread, each taken by the next thread that is free, each
-    // slab's planes first touched by its thread, with a work layer each when asked (taken from
-    // the pool here: the pool serves one thread), and the all-clear plane above the last one;
-    // clear stands for every missing neighbour. Each plane is put inside the thinning's margin
-    // as soon as it is made.
+    // The bit planes of the grid slices, selected as slabs on parallel threads, two slabs a
+    // thread, each taken by the next thread that is free, with a work layer each when asked
+    // (taken from the pool here: the pool serves one thread), and the all-clear plane above the
+    // last one; clear stands for every missing neighbour. Each thread selects a plane into a
+    // plane of its own, which stays in its core's cache, and puts it inside the thinning's
+    // margin. The thinned planes come back into one block (so that it goes back to the system
+    // as a whole when the corners are built, for the smoothing to take), whose planes lie as far
+    // apart as the margin's: the thinning keeps its copies there until then.
     LayerPool& pool = LayerPool::Instance();
     const std::size_t selecting = std::min<std::size_t>(2 * Tovo::Utils::Platform::WorkerThreads(), count);
     std::vector<Layer*> work(workLayer ? selecting : 0, nullptr);
@@ -893,24 +959,32 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface no work layers (%u x %u x %u)", width, height,
                               count);
     const std::size_t words = std::size_t(width) * height / 32 + 1;
-    auto stack = Tovo::Utils::NewLargeArray<std::uint32_t>(words * (std::size_t(count) + 1));
+    const std::size_t stride = MarginPlanes::OuterWords(width, height);
+    auto stack = Tovo::Utils::NewLargeArray<std::uint32_t>(stride * (std::size_t(count) + 1));
+    std::vector<std::uint32_t> selected;
+    try {
+        selected.resize(SlabWorkers(selecting) * words);
+    } catch (const std::bad_alloc&) {
+        stack.reset();
+    }
     if (!stack) {
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (2)");
         ok = false;
     }
     std::vector<std::uint32_t*> planes(std::size_t(count) + 1, nullptr);
     for (std::size_t i = 0; stack && i < planes.size(); ++i)
-        planes[i] = stack.get() + i * words;
+        planes[i] = stack.get() + i * stride;
     MarginPlanes margin;
     ok = ok && margin.Reset(planes.size(), width, height);
-    ok = ok && ForEachSlab(selecting, [&](std::size_t k) {
+    ok = ok && ForEachSlab(selecting, [&](std::size_t k, std::size_t worker) {
+        std::uint32_t* plane = selected.data() + worker * words;
         for (std::uint32_t i = static_cast<std::uint32_t>(count * k / selecting);
              i < static_cast<std::uint32_t>(count * (k + 1) / selecting); ++i) {
-            if (!selectSlice(i, work.empty() ? nullptr : work[k], planes[i])) {
+            if (!selectSlice(i, work.empty() ? nullptr : work[k], plane)) {
                 Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
                 return false;
             }
-            margin.Put(i, planes[i]);
+            margin.Put(i, plane);
         }
         return true;
     });
@@ -919,8 +993,7 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (!ok)
         return nullptr;
     // The top plane stays clear: thinning only clears bits.
-    std::fill(planes[count], planes[count] + words, 0u);
-    margin.Put(count, planes[count]);
+    margin.Clear(count);
     StepProgress(m_pProgress, std::size_t(count) + 1);
     if (!margin.ThinInto(planes))
         return nullptr;

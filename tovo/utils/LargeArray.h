@@ -87,6 +87,18 @@ ZeroedArray<Record> NewZeroedArray(std::size_t count)
     return ZeroedArray<Record>(static_cast<Record*>(std::calloc(count == 0 ? 1 : count, sizeof(Record))));
 }
 
+/// A new array of count records with all bytes zero, advised for huge pages (NewLargeStorage),
+/// for an array most of whose pages are written: the system hands its pages out zeroed, a huge
+/// page a fault. Null when the memory cannot be had.
+template <typename Record>
+ZeroedArray<Record> NewZeroedLargeArray(std::size_t count)
+{
+    ZeroedArray<Record> records = NewZeroedArray<Record>(count);
+    if (records)
+        Platform::AdviseHugePages(records.get(), count * sizeof(Record));
+    return records;
+}
+
 /// Releases a block NewPageAlignedBytes made.
 struct FreePageAlignedBytes {
     static constexpr std::size_t Alignment = std::size_t(64) << 10;
