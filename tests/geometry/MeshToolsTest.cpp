@@ -462,7 +462,7 @@ TEST(MeshSmooth, LargeMeshRunInSlabsMatchesOneWalkOverTheFacesToTheBit)
         GeometryObject mesh(nullptr, false);
         ASSERT_TRUE(build(mesh));
         const int n = mesh.GetVertexCount();
-        for (const int passes : {3, 4}) {
+        for (const int passes : {0, 1, 3, 4}) {
             SCOPED_TRACE(testing::Message() << passes << " passes");
             std::vector<Point> expected(static_cast<size_t>(n));
             for (int v = 0; v < n; ++v)

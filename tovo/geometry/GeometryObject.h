@@ -523,10 +523,15 @@ private:
     void NotifyObservers(void (GeometryObjectObserver::*operation)(), bool muted);
     // Recomputes normals, box and manipulator of a freshly built mesh.
     void FinishBuiltMesh();
+    // Four floats side by side, as one vector.
+    using PointLanes = float __attribute__((vector_size(16)));
     // Recomputes, through chunks made of this mesh's faces, the normals of the vertices from ..
     // to - 1 and of the faces whose first corner is one of them, from the positions of the
-    // vertices their faces use.
-    void CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to);
+    // vertices their faces use. With moved, the vertices are where it says instead (a point in
+    // the first three lanes, the fourth zero for a vertex no face uses), and those of from ..
+    // to - 1 that faces use are moved there.
+    void CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to,
+                          const PointLanes* moved = nullptr);
     // A command of the kind with a copy of the parameter block, into set or to the manager.
     void RecordCommand(History::HistorySet* set, int kind);
     // Sets a flag of the block with a snapshot (own undo step when set is null); nothing when equal.

@@ -53,7 +53,8 @@ void GeometryObject::CalculateNormals()
                          [&](std::size_t from, std::size_t to) { CalculateNormals(chunks, from, to); });
 }
 
-void GeometryObject::CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to)
+void GeometryObject::CalculateNormals(const FaceChunks& chunks, std::size_t from, std::size_t to,
+                                      const PointLanes* moved)
 {
     // Per vertex the unit sum of its smooth faces' cross products in face order, and per face
     // its unit cross product, in one walk over the faces that use the slab's vertices: a slab
@@ -65,26 +66,34 @@ void GeometryObject::CalculateNormals(const FaceChunks& chunks, std::size_t from
     Face* faces = m_Faces.get();
     for (std::size_t v = from; v < to; ++v)
         vertices[v].normal = Math::Point();
-    chunks.ForEachFace(from, to, [vertices, faces](std::size_t f, const std::int32_t* corners, unsigned which) {
-        const bool smooth = (faces[f].flags & Face::SmoothFlag) != 0;
-        const bool own = (which & 1u) != 0;
-        if (!smooth && !own)
-            return;
-        const Math::Point& p0 = vertices[corners[0]].position;
-        const Math::Point& p1 = vertices[corners[1]].position;
-        const Math::Point& p2 = vertices[corners[2]].position;
-        const Math::Vector cross = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
-        if (smooth)
-            for (int j = 0; j < 3; ++j)
-                if ((which >> j) & 1u)
-                    vertices[corners[j]].normal += cross;
-        if (own)
-            faces[f].normal = Math::Normalized(cross);
-    });
+    const auto walk = [&](const auto& positionOf) {
+        chunks.ForEachFace(from, to, [&](std::size_t f, const std::int32_t* corners, unsigned which) {
+            const bool smooth = (faces[f].flags & Face::SmoothFlag) != 0;
+            const bool own = (which & 1u) != 0;
+            if (!smooth && !own)
+                return;
+            const Math::Point p0 = positionOf(corners[0]);
+            const Math::Point p1 = positionOf(corners[1]);
+            const Math::Point p2 = positionOf(corners[2]);
+            const Math::Vector cross = Math::Vector(p2, p1).Cross(Math::Vector(p0, p1));
+            if (smooth)
+                for (int j = 0; j < 3; ++j)
+                    if ((which >> j) & 1u)
+                        vertices[corners[j]].normal += cross;
+            if (own)
+                faces[f].normal = Math::Normalized(cross);
+        });
+    };
+    if (moved)
+        walk([moved](std::int32_t v) { return Math::Point(moved[v][0], moved[v][1], moved[v][2]); });
+    else
+        walk([vertices](std::int32_t v) { return vertices[v].position; });
     for (std::size_t v = from; v < to; ++v) {
         Math::Vector normal(vertices[v].normal);
         normal.Normalize();
         vertices[v].normal = normal;
+        if (moved && moved[v][3] != 0.0f)
+            vertices[v].position = Math::Point(moved[v][0], moved[v][1], moved[v][2]);
     }
 }
 

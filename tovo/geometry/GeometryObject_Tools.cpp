@@ -179,15 +179,15 @@ void GeometryObject::Smooth(int iterations)
     // face uses), counted in it by the first pass. Once a slab's walk is done it scales its own
     // sums by their weights, which puts there where each vertex has moved, and writes the
     // weights back into the fourth lanes; the next pass reads them from that array and adds into
-    // the other. The first pass reads the positions, and the last one also moves its sums into
-    // the positions (after a single pass, which still reads them, a pass of its own does). A
-    // slab goes on to its next pass as soon as the slabs whose vertices its chunks use, and
-    // those that use its own, are done with the pass before, so that its chunks and sums are
-    // taken up again while they are still in the caches. A vertex no face uses is never read nor
-    // added to and keeps its place. No table of the faces around each vertex is made, only their
-    // weights. The normals are then made through the same chunks, as one more pass, in which
-    // each slab also finds the box of its vertices, for the mesh's bounding box.
-    using Lanes = float __attribute__((vector_size(16)));
+    // the other. The first pass reads the positions. A slab goes on to its next pass as soon as
+    // the slabs whose vertices its chunks use, and those that use its own, are done with the
+    // pass before, so that its chunks and sums are taken up again while they are still in the
+    // caches. A vertex no face uses is never read nor added to and keeps its place. No table of
+    // the faces around each vertex is made, only their weights. The normals are then made
+    // through the same chunks, as one more pass, from where the last pass has put the vertices;
+    // in it each slab also moves its vertices there, as it writes their normals into the same
+    // records, and finds the box of its vertices, for the mesh's bounding box.
+    using Lanes = PointLanes;
     constexpr size_t slabVertices = 50000;
     const size_t n = static_cast<size_t>(m_VertexCount);
     const size_t faceCount = static_cast<size_t>(m_FaceCount);
@@ -200,17 +200,11 @@ void GeometryObject::Smooth(int iterations)
     Vertex* vertices = m_Vertices.get();
     const size_t slabs = (n + slabVertices - 1) / slabVertices;
     const auto slabOf = [n](size_t vertex) { return std::min(vertex, n - 1) / slabVertices; };
-    // The passes, then after a single one a pass that moves its sums into the positions, then
-    // one that makes the normals.
+    // The smoothing passes, then the one that makes the normals, from the last smoothing pass's
+    // sums (or, with none, from the positions).
     const int smoothing = std::max(iterations, 0);
-    const int moving = smoothing == 1 ? 1 : -1;
-    const int normals = smoothing + (moving >= 0 ? 1 : 0);
-    // Moves the sums of the vertices from .. to - 1 that faces use into their positions.
-    const auto move = [vertices](const Lanes* last, size_t from, size_t to) {
-        for (size_t v = from; v < to; ++v)
-            if (last[v][3] != 0.0f)
-                vertices[v].position = Math::Point(last[v][0], last[v][1], last[v][2]);
-    };
+    const int normals = smoothing;
+    const Lanes* last = smoothing > 0 ? arrays[(smoothing - 1) % 2].get() : nullptr;
     std::vector<Math::BoundingBox> boxes(slabs);
     Utils::ParallelPasses(
         slabs, normals + 1,
@@ -221,12 +215,8 @@ void GeometryObject::Smooth(int iterations)
         [&](size_t slab, int pass) {
             const size_t from = slab * slabVertices;
             const size_t to = std::min(n, from + slabVertices);
-            if (pass == moving) {
-                move(arrays[0].get(), from, to);
-                return;
-            }
             if (pass == normals) {
-                CalculateNormals(chunks, from, to);
+                CalculateNormals(chunks, from, to, last);
                 // The box of the slab's vertices where they have come to rest.
                 boxes[slab].Reset(vertices[from].position);
                 for (size_t v = from + 1; v < to; ++v)
@@ -272,10 +262,6 @@ void GeometryObject::Smooth(int iterations)
                     sums[v] *= factor;
                 sums[v][3] = factor;
             }
-            // The positions are read by the first pass only, which every slab that reads them
-            // is done with once this slab's second pass has begun.
-            if (pass == smoothing - 1 && pass > 0)
-                move(sums, from, to);
         });
     if (n > 0) {
         m_BoundingBox.Reset(vertices[0].position);

@@ -941,16 +941,15 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     if (m_pProgress)
         m_pProgress->SetRange(0, finalValue);
 
-    // The bit planes of the grid slices, selected as slabs on parallel threads, two slabs a
-    // thread, each taken by the next thread that is free, with a work layer each when asked
-    // (taken from the pool here: the pool serves one thread), and the all-clear plane above the
-    // last one; clear stands for every missing neighbour. Each thread selects a plane into a
-    // plane of its own, which stays in its core's cache, and puts it inside the thinning's
-    // margin. The thinned planes come back into one block (so that it goes back to the system
+    // The bit planes of the grid slices, selected on parallel threads, each slice taken by the
+    // next thread that is free, with a work layer a thread when asked (taken from the pool here:
+    // the pool serves one thread), and the all-clear plane above the last one; clear stands for
+    // every missing neighbour. Each thread selects a slice into a plane of its own, which stays
+    // in its core's cache, and puts it inside the thinning's margin. The thinned planes come back into one block (so that it goes back to the system
     // as a whole when the corners are built, for the smoothing to take), whose planes lie as far
     // apart as the margin's: the thinning keeps its copies there until then.
     LayerPool& pool = LayerPool::Instance();
-    const std::size_t selecting = std::min<std::size_t>(2 * Tovo::Utils::Platform::WorkerThreads(), count);
+    const std::size_t selecting = SlabWorkers(count);
     std::vector<Layer*> work(workLayer ? selecting : 0, nullptr);
     for (Layer*& layer : work)
         layer = pool.Acquire(width, height, bits);
@@ -963,7 +962,7 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     auto stack = Tovo::Utils::NewLargeArray<std::uint32_t>(stride * (std::size_t(count) + 1));
     std::vector<std::uint32_t> selected;
     try {
-        selected.resize(SlabWorkers(selecting) * words);
+        selected.resize(selecting * words);
     } catch (const std::bad_alloc&) {
         stack.reset();
     }
@@ -976,16 +975,13 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
         planes[i] = stack.get() + i * stride;
     MarginPlanes margin;
     ok = ok && margin.Reset(planes.size(), width, height);
-    ok = ok && ForEachSlab(selecting, [&](std::size_t k, std::size_t worker) {
+    ok = ok && ForEachSlab(count, [&](std::size_t i, std::size_t worker) {
         std::uint32_t* plane = selected.data() + worker * words;
-        for (std::uint32_t i = static_cast<std::uint32_t>(count * k / selecting);
-             i < static_cast<std::uint32_t>(count * (k + 1) / selecting); ++i) {
-            if (!selectSlice(i, work.empty() ? nullptr : work[k], plane)) {
-                Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", i);
-                return false;
-            }
-            margin.Put(i, plane);
+        if (!selectSlice(static_cast<std::uint32_t>(i), work.empty() ? nullptr : work[worker], plane)) {
+            Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface slice failed (%u)", static_cast<unsigned>(i));
+            return false;
         }
+        margin.Put(i, plane);
         return true;
     });
     for (Layer* layer : work)
