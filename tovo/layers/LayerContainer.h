@@ -680,10 +680,10 @@ public:
     /// (x, y) at x + y x (width + 1), and a second sheet of the same size (after the first one,
     /// or elsewhere in a block) for the second vertex of corners where two cones of faces touch;
     /// a corner's place counts the places of the first sheet before those of the second. An
-    /// entry holds one more than
-    /// its index; an entry not above `first` belongs to an earlier plane (or to none: the map
-    /// starts all zero) and counts as absent, so the map is emptied without touching its
-    /// entries, and the pages of it that no corner reaches are never written.
+    /// entry holds one more than its index; an entry not above `first` belongs to an earlier
+    /// plane (or to none: the map starts all zero) and counts as absent, so the map is emptied
+    /// without touching its entries, and the pages of it that no corner reaches are never
+    /// written.
     struct IsoVertexMap {
         /// The entries when the map has its own (Reset without a block).
         Tovo::Utils::ZeroedArray<std::int32_t> storage;

@@ -161,7 +161,7 @@ typename Words::Word CornerContactWord(const Words& p, const std::uint32_t*, std
     using Word = typename Words::Word;
     const std::int64_t w = p.Width();
     const Word qC = p.Below(k, 0);
-    Word hit = qC & 0u;
+    Word hit{};
     static const int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
     for (const auto& d : diagonals) {
         const std::int64_t rowStep = d[0] * w, columnStep = d[1];
@@ -334,9 +334,10 @@ private:
     std::vector<std::uint32_t> m_list;
 };
 
-// What the sweeps work with besides the planes: a copy of every plane as the sweep found it
-// (as large as the stack, so taken on huge pages: one thread makes it, and paying a page fault
-// per 4 KiB of it left the other cores idle), the voxels a plane below has lost in the sweep,
+// What the sweeps work with besides the planes: a copy of every plane as the sweep found it (in
+// the caller's room, or as large as the stack of its own, so taken on huge pages: one thread
+// makes it, and paying a page fault per 4 KiB of it left the other cores idle), the voxels a
+// plane below has lost in the sweep,
 // the words each plane's thinning is to visit again and the work list of the spur thinning.
 struct SweepBuffers {
     std::unique_ptr<std::uint32_t[]> ownFound;

@@ -945,12 +945,13 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     // next thread that is free, with a work layer a thread when asked (taken from the pool here:
     // the pool serves one thread), and the all-clear plane above the last one; clear stands for
     // every missing neighbour. Each thread selects a slice into a plane of its own, which stays
-    // in its core's cache, and puts it inside the thinning's margin. The thinned planes come back into one block (so that it goes back to the system
-    // as a whole when the corners are built, for the smoothing to take), whose planes lie as far
-    // apart as the margin's: the thinning keeps its copies there until then.
+    // in its core's cache, and puts it inside the thinning's margin. The thinned planes come
+    // back into one block (so that it goes back to the system as a whole when the corners are
+    // built, for the smoothing to take), whose planes lie as far apart as the margin's: the
+    // thinning keeps its copies there until then.
     LayerPool& pool = LayerPool::Instance();
-    const std::size_t selecting = SlabWorkers(count);
-    std::vector<Layer*> work(workLayer ? selecting : 0, nullptr);
+    const std::size_t threads = SlabWorkers(count);
+    std::vector<Layer*> work(workLayer ? threads : 0, nullptr);
     for (Layer*& layer : work)
         layer = pool.Acquire(width, height, bits);
     bool ok = std::all_of(work.begin(), work.end(), [](const Layer* layer) { return layer != nullptr; });
@@ -962,11 +963,10 @@ Tovo::Geometry::Geometry* LayerContainer::BuildVoxelSurface(
     auto stack = Tovo::Utils::NewLargeArray<std::uint32_t>(stride * (std::size_t(count) + 1));
     std::vector<std::uint32_t> selected;
     try {
-        selected.resize(selecting * words);
+        selected.resize(threads * words);
     } catch (const std::bad_alloc&) {
-        stack.reset();
     }
-    if (!stack) {
+    if (!stack || selected.empty()) {
         Tovo::Utils::WriteLog("LayerContainer::BuildVoxelSurface memory error (2)");
         ok = false;
     }
